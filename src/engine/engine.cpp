@@ -1,0 +1,579 @@
+#include "engine/engine.h"
+#include <algorithm>
+#include <cmath>
+#include "engine/animator.h"
+#include "engine/log.h"
+#include "engine/scene_loader.h"
+#include "engine/ui.h"
+
+namespace kiru {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+// ---------------------------------------------------------------- Component
+
+Component::~Component() = default;
+
+Engine& Component::engine() const { return object_->engine(); }
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (object_ && awoken_) object_->engine().componentEnableChanged(this, on);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && !object_->destroyed() && object_->activeInHierarchy();
+}
+
+void Component::startRoutine(const std::string& name, Routine r) {
+    Engine& e = engine();
+    e.routines().start(this, name, std::move(r), e.time(), e.frameCount());
+}
+void Component::stopRoutine(const std::string& name) { engine().routines().stop(this, name); }
+void Component::stopAllRoutines() { engine().routines().stopAll(this); }
+size_t Component::routineCount(const std::string& name) const { return engine().routines().count(this, name); }
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+void GameObject::attach(std::unique_ptr<Component> c, const std::string& typeName) {
+    c->object_ = this;
+    c->typeName_ = typeName;
+    components_.push_back(std::move(c));
+}
+
+Component* GameObject::getByType(const std::string& typeName) const {
+    for (auto& c : components_)
+        if (c->typeName() == typeName) return c.get();
+    return nullptr;
+}
+
+void GameObject::setParent(GameObject* p) {
+    if (p == parent_) return;
+    bool wasActive = activeInHierarchy();
+    auto& list = parent_ ? parent_->children_ : engine_->roots_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    parent_ = p;
+    (p ? p->children_ : engine_->roots_).push_back(this);
+    propagateActive(wasActive);
+}
+
+GameObject* GameObject::child(const std::string& path) const {
+    const GameObject* cur = this;
+    size_t start = 0;
+    while (cur && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part == "..") cur = cur->parent_;
+        else if (!part.empty() && part != ".") {
+            const GameObject* next = nullptr;
+            for (auto* ch : cur->children_)
+                if (!ch->destroyed_ && ch->name_ == part) { next = ch; break; }
+            cur = next;
+        }
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+std::string GameObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void GameObject::propagateActive(bool wasActive) {
+    bool now = activeInHierarchy();
+    if (now == wasActive) return;
+    // Collect the subtree first: callbacks may re-arrange it.
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        subtree.push_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            if ((*it)->active_) stack.push_back(*it);
+    }
+    for (auto* o : subtree)
+        if (!o->destroyed_ && o->activeInHierarchy() == now) engine_->onActiveChanged(o, now);
+}
+
+void GameObject::setActive(bool on) {
+    if (active_ == on) return;
+    bool wasActive = activeInHierarchy();
+    active_ = on;
+    propagateActive(wasActive);
+}
+
+Vec2 GameObject::worldScale() const {
+    Vec2 s = scale;
+    for (const GameObject* p = parent_; p; p = p->parent_) { s.x *= p->scale.x; s.y *= p->scale.y; }
+    return s;
+}
+
+float GameObject::worldRotation() const {
+    float r = rotation;
+    for (const GameObject* p = parent_; p; p = p->parent_) r += p->rotation;
+    return r;
+}
+
+float GameObject::worldAlpha() const {
+    float a = alpha;
+    for (const GameObject* p = parent_; p; p = p->parent_) a *= p->alpha;
+    return a;
+}
+
+Vec2 GameObject::worldPos() const {
+    if (!parent_) return pos;
+    Vec2 ps = parent_->worldScale();
+    float r = parent_->worldRotation() * float(M_PI) / 180.f;
+    Vec2 local{pos.x * ps.x, pos.y * ps.y};
+    Vec2 rotated{local.x * std::cos(r) - local.y * std::sin(r), local.x * std::sin(r) + local.y * std::cos(r)};
+    return parent_->worldPos() + rotated;
+}
+
+// ---------------------------------------------------------------- Engine
+
+Engine::Engine(VideoBackend& video, AudioBackend& audio, EngineOptions opts)
+    : video_(video), audio_(audio), opts_(opts) {
+    registerBuiltinComponents();
+    previous_ = gCurrent;
+    gCurrent = this;
+    prefs_.openInMemory();
+    startClock_ = DateTime::systemLocalNow();
+}
+
+Engine::~Engine() {
+    routines_.clear();
+    // Destroy everything, kept objects included, with their callbacks.
+    std::vector<GameObject*> all(roots_.begin(), roots_.end());
+    for (auto* o : all) destroyNow(o);
+    owned_.clear();
+    graveyard_.clear();
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+Engine* Engine::current() { return gCurrent; }
+
+void Engine::registerObject(std::unique_ptr<GameObject> o, GameObject* parent) {
+    GameObject* raw = o.get();
+    raw->parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(raw);
+    owned_.push_back(std::move(o));
+}
+
+GameObject* Engine::createObject(const std::string& name, GameObject* parent) {
+    auto o = std::make_unique<GameObject>(*this, name);
+    GameObject* raw = o.get();
+    registerObject(std::move(o), parent);
+    return raw;
+}
+
+void Engine::activate(GameObject* obj) {
+    std::vector<GameObject*> objs;
+    std::vector<GameObject*> stack{obj};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        objs.push_back(o);
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+    }
+    runCreation(objs);
+}
+
+void Engine::runCreation(const std::vector<GameObject*>& objs) {
+    for (auto* o : objs)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!c->awoken_ && !o->destroyed_) { c->awoken_ = true; c->awake(); }
+        }
+    for (auto* o : objs)
+        if (!o->destroyed_ && o->activeInHierarchy()) onActiveChanged(o, true);
+}
+
+void Engine::onActiveChanged(GameObject* obj, bool nowActive) {
+    for (size_t i = 0; i < obj->components_.size(); ++i) {
+        Component* c = obj->components_[i].get();
+        if (!c->awoken_) continue;
+        if (nowActive) {
+            if (c->enabled_ && !c->live_) {
+                c->live_ = true;
+                c->onEnable();
+                if (!c->started_) pendingStart_.push_back(c);
+            }
+        } else {
+            // Hiding an object stops its routines; its components get no more updates.
+            routines_.stopAll(c);
+            if (c->live_) { c->live_ = false; c->onDisable(); }
+        }
+    }
+}
+
+void Engine::componentEnableChanged(Component* c, bool on) {
+    if (!c->object_->activeInHierarchy() || c->object_->destroyed_) return;
+    if (on && !c->live_) {
+        c->live_ = true;
+        c->onEnable();
+        if (!c->started_) pendingStart_.push_back(c);
+    } else if (!on && c->live_) {
+        c->live_ = false;
+        c->onDisable();
+    }
+}
+
+void Engine::runStarts() {
+    while (!pendingStart_.empty()) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto* c : batch) {
+            if (c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+void Engine::collectObjects(std::vector<GameObject*>& out, bool activeOnly) const {
+    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed_) continue;
+        if (activeOnly && !o->active_) continue;
+        out.push_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+}
+
+GameObject* Engine::find(const std::string& name) const {
+    std::vector<GameObject*> all;
+    collectObjects(all, true);
+    for (auto* o : all)
+        if (o->name() == name) return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllByName(const std::string& name) const {
+    std::vector<GameObject*> all, out;
+    collectObjects(all, false);
+    for (auto* o : all)
+        if (o->name() == name) out.push_back(o);
+    return out;
+}
+
+std::vector<GameObject*> Engine::findWithTag(const std::string& tag) const {
+    std::vector<GameObject*> all, out;
+    collectObjects(all, true);
+    for (auto* o : all)
+        if (o->tag == tag) out.push_back(o);
+    return out;
+}
+
+GameObject* Engine::findPath(const std::string& path) const {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (auto* r : roots_) {
+        if (r->destroyed_ || r->name() != first) continue;
+        if (slash == std::string::npos) return r;
+        if (auto* o = r->child(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
+GameObject* Engine::instantiate(const GameObject* original, GameObject* parent) {
+    if (!original) return nullptr;
+    if (!original->definition) {
+        Log::write("instantiate", "object " + original->path() + " has no description to copy");
+        return nullptr;
+    }
+    std::string err;
+    GameObject* copy = SceneLoader::instantiate(*this, *original->definition, parent, original->sourceFile, err);
+    if (!copy) Log::write("instantiate " + original->name(), err);
+    return copy;
+}
+
+void Engine::destroy(GameObject* obj) {
+    if (!obj || obj->destroyed_) return;
+    if (std::find(toDestroy_.begin(), toDestroy_.end(), obj) == toDestroy_.end()) toDestroy_.push_back(obj);
+}
+
+void Engine::keepAcrossLoads(GameObject* obj) {
+    if (!obj) return;
+    while (obj->parent_) obj = obj->parent_;
+    obj->kept_ = true;
+}
+
+void Engine::destroyNow(GameObject* obj) {
+    if (obj->destroyed_) return;
+    std::vector<GameObject*> kids(obj->children_.begin(), obj->children_.end());
+    for (auto* k : kids) destroyNow(k);
+    for (auto& c : obj->components_) {
+        routines_.stopAll(c.get());
+        if (c->live_) { c->live_ = false; c->onDisable(); }
+        if (c->awoken_) c->onDestroy();
+        for (auto& clear : c->clearers_) clear();
+        pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c.get()), pendingStart_.end());
+        if (pressed_ == c.get()) pressed_ = nullptr;
+    }
+    obj->destroyed_ = true;
+    if (selected_ == obj) selected_ = nullptr;
+    if (pressedObject_ == obj) pressedObject_ = nullptr;
+    auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
+    list.erase(std::remove(list.begin(), list.end(), obj), list.end());
+    toDestroy_.erase(std::remove(toDestroy_.begin(), toDestroy_.end(), obj), toDestroy_.end());
+    auto it = std::find_if(owned_.begin(), owned_.end(), [&](auto& p) { return p.get() == obj; });
+    if (it != owned_.end()) {
+        // Kept until a later scene load: fields elsewhere may still point here and ask destroyed().
+        graveyard_.push_back(std::move(*it));
+        owned_.erase(it);
+    }
+}
+
+bool Engine::loadScene(const std::string& name) {
+    if (!resources_.sceneExists(name)) {
+        Log::write("scene not found", name);
+        return false;
+    }
+    pendingScene_ = name;
+    return true;
+}
+
+std::shared_ptr<SceneLoad> Engine::loadSceneAsync(const std::string& name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->scene = name;
+    if (!resources_.sceneExists(name)) {
+        Log::write("scene not found", name);
+        load->done = true;
+        return load;
+    }
+    pendingAsync_ = load;
+    asyncFrames_ = 0;
+    return load;
+}
+
+bool Engine::loadSceneNow(const std::string& name) {
+    auto text = resources_.sceneExists(name) ? Resources::readFile(resources_.scenePath(name)) : std::nullopt;
+    if (!text) {
+        Log::write("scene not found", name);
+        return false;
+    }
+    replaceScene(name, *text);
+    return activeScene_ == name;
+}
+
+void Engine::replaceScene(const std::string& name, const std::string& text) {
+    std::string err;
+    SceneLoader loader(*this);
+    auto doc = loader.parse(resources_.scenePath(name), text, err);
+    if (!doc) {
+        Log::write("scene " + name + " failed to load", err);
+        return;
+    }
+    graveyard_.clear();
+    std::vector<GameObject*> old;
+    for (auto* r : roots_)
+        if (!r->kept_) old.push_back(r);
+    for (auto* o : old) destroyNow(o);
+    selected_ = nullptr;
+    pressed_ = nullptr;
+    activeScene_ = name;
+    if (!loader.build(*doc, err)) Log::write("scene " + name + " failed to load", err);
+    Log::write("scene loaded", name);
+    if (onSceneChanged) onSceneChanged(name);
+}
+
+void Engine::applyPendingLoad() {
+    if (pendingAsync_) {
+        // Report progress for a frame, then switch: the loading bar has something to show.
+        if (++asyncFrames_ >= 2) {
+            auto load = pendingAsync_;
+            pendingAsync_.reset();
+            load->progress = 0.9f;
+            if (auto text = Resources::readFile(resources_.scenePath(load->scene))) replaceScene(load->scene, *text);
+            load->progress = 1;
+            load->done = true;
+        } else {
+            pendingAsync_->progress = 0.5f;
+        }
+    }
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        loadSceneNow(name);
+    }
+}
+
+GameObject* Engine::hitTest(Vec2 p) const {
+    std::vector<GameObject*> all;
+    collectObjects(all, true);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        GameObject* o = *it;
+        auto* img = o->get<Image>();
+        auto* btn = o->get<Button>();
+        bool takes = (img && img->enabled() && img->raycast) || (btn && btn->enabled());
+        if (!takes) continue;
+        Vec2 size = o->size;
+        if ((size.x == 0 || size.y == 0) && img && !img->sprite.empty()) size = video_.spriteSize(img->sprite.name);
+        Vec2 ws = o->worldScale();
+        Vec2 c = o->worldPos();
+        float r = -o->worldRotation() * float(M_PI) / 180.f;
+        Vec2 d = p - c;
+        Vec2 local{d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r)};
+        if (std::fabs(local.x) <= std::fabs(size.x * ws.x) / 2 && std::fabs(local.y) <= std::fabs(size.y * ws.y) / 2) return o;
+    }
+    return nullptr;
+}
+
+bool Engine::pointerOverUI() const { return hitTest(input_.pointerPos()) != nullptr; }
+
+void Engine::processPointer() {
+    auto buttonAt = [&](Vec2 p) -> Button* {
+        for (GameObject* o = hitTest(p); o; o = o->parent()) {
+            auto* b = o->get<Button>();
+            if (b && b->isActiveAndEnabled()) return b;
+            if (b) return nullptr;
+        }
+        return nullptr;
+    };
+    if (input_.pointerDown()) {
+        Button* b = buttonAt(input_.pointerPos());
+        selected_ = b ? b->gameObject() : nullptr;
+        pressed_ = b;
+        pressedObject_ = b ? b->gameObject() : nullptr;
+        if (b && b->interactable)
+            for (auto& bind : b->onDown) bind.invoke();
+    }
+    if (input_.pointerUp()) {
+        Button* b = pressed_;
+        pressed_ = nullptr;
+        if (b && pressedObject_ && !pressedObject_->destroyed()) {
+            for (auto& bind : b->onUp) bind.invoke();
+            if (buttonAt(input_.pointerPos()) == b && b->interactable && b->isActiveAndEnabled()) b->click();
+        }
+        pressedObject_ = nullptr;
+    }
+}
+
+void Engine::frame(double dt) {
+    inFrame_ = true;
+    if (dt < 0) dt = 0;
+    dt = std::min(dt, opts_.maxFrameTime);
+    dt_ = dt;
+    ++frame_;
+    time_ += dt;
+
+    input_.beginFrame();
+    processPointer();
+
+    auto live = [](Component* c) { return c->started_ && c->isActiveAndEnabled(); };
+    auto snapshot = [&] {
+        std::vector<GameObject*> objs;
+        collectObjects(objs, true);
+        std::vector<Component*> comps;
+        for (auto* o : objs)
+            for (auto& c : o->components_) comps.push_back(c.get());
+        return comps;
+    };
+
+    runStarts();
+    accumulator_ += dt;
+    int steps = 0;
+    while (accumulator_ + 1e-9 >= opts_.fixedStep && steps < opts_.maxStepsPerFrame) {
+        for (auto* c : snapshot())
+            if (live(c)) c->fixedUpdate();
+        accumulator_ -= opts_.fixedStep;
+        ++steps;
+        runStarts();
+    }
+    if (steps == opts_.maxStepsPerFrame) accumulator_ = std::min(accumulator_, opts_.fixedStep);
+
+    runStarts();
+    for (auto* c : snapshot())
+        if (live(c)) c->update();
+
+    routines_.resumeFrame(time_, frame_);
+
+    for (auto* c : snapshot()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* a = dynamic_cast<Animator*>(c)) a->advance(float(dt));
+        else if (auto* an = dynamic_cast<Animation*>(c)) an->advance(float(dt));
+    }
+
+    while (!toDestroy_.empty()) destroyNow(toDestroy_.front());
+    applyPendingLoad();
+
+    if (drawEnabled) video_.draw(buildDrawList(), clearColor);
+    routines_.resumeEndOfFrame(time_, frame_);
+    inFrame_ = false;
+}
+
+void Engine::drawObject(const GameObject* o, std::vector<DrawCommand>& out) const {
+    float alpha = o->worldAlpha();
+    if (alpha <= 0.001f) return;
+    Vec2 ws = o->worldScale();
+    Vec2 c = o->worldPos();
+    float rot = o->worldRotation();
+    if (auto* img = o->get<Image>(); img && img->enabled() && !img->sprite.empty()) {
+        Vec2 size = o->size;
+        if (size.x == 0 || size.y == 0) size = video_.spriteSize(img->sprite.name);
+        DrawCommand d;
+        d.kind = DrawCommand::Image;
+        d.sprite = img->sprite.name;
+        d.center = c;
+        d.size = {size.x * ws.x, size.y * ws.y};
+        d.rotation = rot;
+        d.color = img->color;
+        d.color.a *= alpha;
+        d.fill = img->fill();
+        d.fillAmount = img->fillAmount;
+        d.fillClockwise = img->fillClockwise;
+        out.push_back(std::move(d));
+    }
+    if (auto* t = o->get<Text>(); t && t->enabled() && !t->text.empty()) {
+        DrawCommand d;
+        d.kind = DrawCommand::Text;
+        d.text = t->text;
+        d.font = t->font;
+        d.fontSize = t->fontSize * std::fabs(ws.y);
+        d.center = c;
+        d.size = {o->size.x * ws.x, o->size.y * ws.y};
+        d.rotation = rot;
+        d.color = t->color;
+        d.color.a *= alpha;
+        d.align = t->align == "left" ? -1 : (t->align == "right" ? 1 : 0);
+        d.wrapWidth = std::fabs(d.size.x);
+        out.push_back(std::move(d));
+    }
+}
+
+std::vector<DrawCommand> Engine::buildDrawList() const {
+    std::vector<GameObject*> all;
+    collectObjects(all, true);
+    std::vector<DrawCommand> out;
+    out.reserve(all.size());
+    for (auto* o : all) drawObject(o, out);
+    return out;
+}
+
+bool Engine::screenshot(const std::string& path) { return video_.screenshot(path); }
+
+void Engine::applicationQuit() {
+    std::vector<GameObject*> all;
+    collectObjects(all, false);
+    for (auto* o : all)
+        for (auto& c : o->components_)
+            if (c->awoken_) c->onApplicationQuit();
+}
+
+}

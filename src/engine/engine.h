@@ -1,0 +1,175 @@
+#pragma once
+// The engine the game's components run in: scenes of objects, the frame loop,
+// routines, input, the preference store, resources, the clock and random numbers.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+#include "engine/backend.h"
+#include "engine/clock.h"
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/routine.h"
+
+namespace kiru {
+
+class Button;
+
+// Random numbers through the engine, so --seed and tests fix them.
+class Random {
+public:
+    void seed(unsigned s) { gen_.seed(s); }
+    // Uniform integer from a to b, both ends included.
+    int range(int a, int b) { if (b < a) std::swap(a, b); return std::uniform_int_distribution<int>(a, b)(gen_); }
+    // Uniform real in [0, 1].
+    float value() { return std::uniform_real_distribution<float>(0.f, 1.f)(gen_); }
+
+private:
+    std::mt19937 gen_{12345};
+};
+
+// Progress of an asynchronous scene load.
+struct SceneLoad {
+    std::string scene;
+    float progress = 0;
+    bool done = false;
+};
+
+struct EngineOptions {
+    double fixedStep = 0.02;        // physics step
+    double maxFrameTime = 1.0 / 3;  // a stall never makes a timer jump further
+    int maxStepsPerFrame = 20;
+};
+
+class Engine {
+public:
+    Engine(VideoBackend& video, AudioBackend& audio, EngineOptions opts = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine that game code's static operations act on (the one running now).
+    static Engine* current();
+
+    // --- scenes ---
+    // Replaces the scene at the end of this frame. False (and logged) when there is no such scene file.
+    bool loadScene(const std::string& name);
+    // Starts a load in the background; the scene is replaced when it completes.
+    std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
+    // Replaces the scene now (between frames only: start-up and tests). Errors are logged; false on failure.
+    bool loadSceneNow(const std::string& name);
+    const std::string& activeScene() const { return activeScene_; }
+    // Called after every scene change (the composition root saves the store here).
+    std::function<void(const std::string&)> onSceneChanged;
+
+    // --- objects ---
+    // Active object by name (the first in scene order).
+    GameObject* find(const std::string& name) const;
+    // Object by path from the root, "A/B/C", inactive ones included.
+    GameObject* findPath(const std::string& path) const;
+    std::vector<GameObject*> findAllByName(const std::string& name) const;
+    std::vector<GameObject*> findWithTag(const std::string& tag) const;
+    // A copy of `original` (made from its scene description) under `parent`; creation callbacks run at once.
+    GameObject* instantiate(const GameObject* original, GameObject* parent);
+    // Creates an empty object (composition root, tests).
+    GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
+    // Destroys at the end of the frame.
+    void destroy(GameObject* obj);
+    void keepAcrossLoads(GameObject* obj);
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    // Runs creation/enable callbacks for objects made by createObject/add (normally done by loading).
+    void activate(GameObject* obj);
+
+    // --- time ---
+    double time() const { return time_; }
+    float deltaTime() const { return float(dt_); }
+    float fixedDeltaTime() const { return float(opts_.fixedStep); }
+    uint64_t frameCount() const { return frame_; }
+    // One whole frame with `dt` seconds of game time (capped).
+    void frame(double dt);
+    // The device's local date and time now.
+    DateTime now() const { return startClock_.plusSeconds(time_); }
+    void setClock(const DateTime& t) { startClock_ = t.plusSeconds(-time_); }
+
+    // --- services ---
+    InputState& input() { return input_; }
+    const InputState& input() const { return input_; }
+    Preferences& prefs() { return prefs_; }
+    Resources& resources() { return resources_; }
+    Random& random() { return random_; }
+    VideoBackend& video() { return video_; }
+    AudioBackend& audio() { return audio_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    // --- UI ---
+    // The element the UI selected: set by the last press over a selectable element.
+    GameObject* selected() const { return selected_; }
+    // The pointer is over an element that takes input.
+    bool pointerOverUI() const;
+    // The topmost input-taking object under `p`, or null.
+    GameObject* hitTest(Vec2 p) const;
+    Color clearColor{0.1f, 0.1f, 0.12f, 1};
+
+    // --- draw ---
+    std::vector<DrawCommand> buildDrawList() const;
+    bool screenshot(const std::string& path);
+    // Set when the next frame's screenshots should be taken.
+    bool drawEnabled = true;
+
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    // Runs "when the application quits" on every component.
+    void applicationQuit();
+
+    int allocateVoice() { return nextVoice_++; }
+
+    // Internal: used by GameObject and SceneLoader.
+    void registerObject(std::unique_ptr<GameObject> o, GameObject* parent);
+    void onActiveChanged(GameObject* obj, bool nowActive);
+    void runCreation(const std::vector<GameObject*>& objs);
+    void componentEnableChanged(Component* c, bool on);
+
+private:
+    friend class GameObject;
+    void applyPendingLoad();
+    void replaceScene(const std::string& name, const std::string& text);
+    void runStarts();
+    void processPointer();
+    void destroyNow(GameObject* obj);
+    void collectObjects(std::vector<GameObject*>& out, bool activeOnly) const;
+    void drawObject(const GameObject* o, std::vector<DrawCommand>& out) const;
+
+    VideoBackend& video_;
+    AudioBackend& audio_;
+    EngineOptions opts_;
+    std::vector<std::unique_ptr<GameObject>> owned_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<GameObject*> roots_;
+    std::vector<GameObject*> toDestroy_;
+    std::vector<Component*> pendingStart_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    std::shared_ptr<SceneLoad> pendingAsync_;
+    int asyncFrames_ = 0;
+    RoutineScheduler routines_;
+    InputState input_;
+    Preferences prefs_;
+    Resources resources_;
+    Random random_;
+    DateTime startClock_;
+    double time_ = 0, dt_ = 0, accumulator_ = 0;
+    uint64_t frame_ = 0;
+    GameObject* selected_ = nullptr;
+    Button* pressed_ = nullptr;
+    GameObject* pressedObject_ = nullptr;
+    bool quit_ = false;
+    bool inFrame_ = false;
+    int nextVoice_ = 1;
+    Engine* previous_ = nullptr;
+};
+
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The backend for tests and automation: no window and no audio device. It keeps
+// the last draw list and every sound request, so tests can look at both.
+#include <map>
+#include <string>
+#include <vector>
+#include "engine/backend.h"
+#include "engine/resources.h"
+
+namespace kiru {
+
+class HeadlessVideo : public VideoBackend {
+public:
+    explicit HeadlessVideo(const Resources* res = nullptr) : res_(res) {}
+    void draw(const std::vector<DrawCommand>& commands, Color) override { last = commands; ++frames; }
+    bool screenshot(const std::string& path) override;
+    Vec2 spriteSize(const std::string& sprite) override;
+    bool hasSprite(const std::string& sprite) override { return res_ && res_->hasSprite(sprite); }
+    bool pumpEvents(InputState&) override { return true; }
+    void setFullscreen(bool) override {}
+    void setResources(const Resources* r) { res_ = r; }
+
+    std::vector<DrawCommand> last;
+    int frames = 0;
+
+private:
+    const Resources* res_;
+    std::map<std::string, Vec2> sizes_;
+};
+
+class HeadlessAudio : public AudioBackend {
+public:
+    struct Event { std::string what; int voice; std::string clip; float volume; bool loop; };
+    void play(int voice, const std::string& clip, float volume, bool loop) override;
+    void stop(int voice) override;
+    void setVolume(int voice, float volume) override;
+    bool isPlaying(int voice) const override;
+    void pauseAll(bool p) override { paused = p; }
+    bool hasClip(const std::string&) override { return true; }
+
+    std::vector<Event> events;
+    std::map<int, Event> playing;
+    bool paused = false;
+};
+
+}

@@ -1,0 +1,31 @@
+#include "engine/input.h"
+
+namespace kiru {
+
+void InputState::beginFrame() {
+    down_ = up_ = false;
+    keysDown_.clear();
+    keysUp_.clear();
+    keysDownOrder_.clear();
+    size_t used = 0;
+    bool pointerChanged = false;
+    for (; used < pending_.size(); ++used) {
+        const InputEvent& e = pending_[used];
+        bool isPointerEdge = e.kind == InputEvent::PointerDown || e.kind == InputEvent::PointerUp;
+        // One pointer edge per frame, so press and release are seen in separate frames.
+        if (isPointerEdge && pointerChanged) break;
+        switch (e.kind) {
+            case InputEvent::PointerDown: down_ = held_ = true; pos_ = e.pos; pointerChanged = true; break;
+            case InputEvent::PointerUp: up_ = true; held_ = false; pos_ = e.pos; pointerChanged = true; break;
+            case InputEvent::PointerMove: pos_ = e.pos; break;
+            case InputEvent::KeyDown:
+                if (keysDown_.count(e.key)) goto done;  // the same key twice waits a frame
+                keysDown_.insert(e.key); keysHeld_.insert(e.key); keysDownOrder_.push_back(e.key); break;
+            case InputEvent::KeyUp: keysUp_.insert(e.key); keysHeld_.erase(e.key); break;
+        }
+    }
+done:
+    pending_.erase(pending_.begin(), pending_.begin() + used);
+}
+
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Input for the current frame: one pointer (mouse and touch alike) and keys.
+#include <set>
+#include <string>
+#include <vector>
+#include "engine/types.h"
+
+namespace kiru {
+
+struct InputEvent {
+    enum Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp } kind;
+    Vec2 pos;          // canvas units, origin at the centre, y up
+    std::string key;   // "A".."Z", "Backspace", "Return", "Escape", "F11"
+};
+
+class InputState {
+public:
+    // Backends and the automation script queue events; the engine applies them
+    // at the start of the next frame.
+    void queue(InputEvent e) { pending_.push_back(std::move(e)); }
+
+    bool pointerDown() const { return down_; }    // a press starts this frame
+    bool pointerHeld() const { return held_; }    // the pointer is pressed
+    bool pointerUp() const { return up_; }        // a press ends this frame
+    Vec2 pointerPos() const { return pos_; }
+    int touchCount() const { return held_ || up_ ? 1 : 0; }
+    bool keyDown(const std::string& k) const { return keysDown_.count(k) > 0; }
+    bool keyUp(const std::string& k) const { return keysUp_.count(k) > 0; }
+    bool keyHeld(const std::string& k) const { return keysHeld_.count(k) > 0; }
+    // The back key (Escape) went down this frame.
+    bool backKey() const { return keyDown("Escape"); }
+    const std::vector<std::string>& keysDownOrdered() const { return keysDownOrder_; }
+
+    // Moves the queued events into this frame's state; a press and its release
+    // queued together still give one frame each.
+    void beginFrame();
+    bool hasPending() const { return !pending_.empty(); }
+
+private:
+    std::vector<InputEvent> pending_;
+    bool down_ = false, held_ = false, up_ = false;
+    Vec2 pos_;
+    std::set<std::string> keysDown_, keysUp_, keysHeld_;
+    std::vector<std::string> keysDownOrder_;
+};
+
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Small value types shared by the engine and the game.
+#include <cmath>
+
+namespace kiru {
+
+struct Vec2 {
+    float x = 0, y = 0;
+    Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+    Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+    Vec2 operator*(float s) const { return {x * s, y * s}; }
+    bool operator==(const Vec2&) const = default;
+};
+
+// Colour with components 0..1.
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
+};
+
+// The reference canvas every scene is laid out on; origin at its centre, y up.
+constexpr float kCanvasWidth = 1280.f;
+constexpr float kCanvasHeight = 720.f;
+
+}

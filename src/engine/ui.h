@@ -1,0 +1,77 @@
+#pragma once
+// User-interface components: pictures, texts, buttons and sound sources.
+#include <string>
+#include <vector>
+#include "engine/backend.h"
+#include "engine/object.h"
+#include "engine/registry.h"
+
+namespace kiru {
+
+// A picture drawn at its object's size (or the picture's own size when the object has none).
+class Image : public Component {
+public:
+    Sprite sprite;
+    Color color;
+    std::string fillMethod = "none";  // none, horizontal, vertical, radial
+    float fillAmount = 1;
+    bool fillClockwise = true;
+    bool raycast = true;              // takes the pointer (blocks what lies under it)
+    FillMethod fill() const;
+};
+
+class Text : public Component {
+public:
+    std::string text;
+    std::string font = "ui";          // ui or bubble
+    float fontSize = 32;
+    Color color{0.17f, 0.2f, 0.35f, 1};
+    std::string align = "center";     // left, center, right
+};
+
+// One call a button makes: the operation `call` on the object `target`, with an optional argument.
+struct Binding {
+    GameObject* target = nullptr;
+    std::string targetPath;
+    std::string call;
+    ArgValue arg;
+    // Runs the operation on every component of the target that has it; false when none has.
+    bool invoke() const;
+};
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    std::vector<Binding> onClick;     // on release over the button the press started on
+    std::vector<Binding> onDown;      // when the press starts
+    std::vector<Binding> onUp;        // when that press ends, wherever it ends
+    // Game code may also listen directly.
+    std::vector<std::function<void()>> clickListeners;
+    void click();
+};
+
+// A sound source on a named channel object ("BGM", "SFX", ...).
+class AudioSource : public Component {
+public:
+    AudioClip clip;
+    float volume = 1;
+    bool loop = false;
+    bool playOnAwake = false;
+    void play();
+    void stop();
+    void setVolume(float v);
+    bool isPlaying() const;
+    int voice() const { return voice_; }
+    void awake() override;
+    void start() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    int voice_ = 0;
+};
+
+// Registers the built-in component types (called once by the engine).
+void registerBuiltinComponents();
+
+}

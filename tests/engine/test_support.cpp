@@ -1,0 +1,73 @@
+#include "test_support.h"
+#include <atomic>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace kiru::test {
+
+TempRoot::TempRoot() {
+    static std::atomic<int> n{0};
+    path_ = (fs::temp_directory_path() / ("kiru-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++))).string();
+    fs::create_directories(path_ + "/assets/scenes");
+    fs::create_directories(path_ + "/assets/anim");
+    fs::create_directories(path_ + "/data");
+}
+
+TempRoot::~TempRoot() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+void TempRoot::write(const std::string& rel, const std::string& text) const {
+    fs::path p = fs::path(path_) / rel;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
+
+EngineTest::EngineTest() {
+    Log::clear();
+    engine = std::make_unique<Engine>(video, audio);
+    engine->resources().setRoot(root.path());
+    video.setResources(&engine->resources());
+    engine->setClock(*DateTime::parse("2026-12-23 12:00:00"));
+}
+
+void EngineTest::loadScene(const std::string& sceneJson, const std::string& name) {
+    root.write("assets/scenes/" + name + ".json", sceneJson);
+    ASSERT_TRUE(engine->loadSceneNow(name)) << (Log::lines().empty() ? "" : Log::lines().back());
+}
+
+void EngineTest::run(double seconds, double dt) {
+    double end = engine->time() + seconds - 1e-9;
+    while (engine->time() < end) step(dt);
+}
+
+void EngineTest::pressAt(Vec2 p) {
+    engine->input().queue({InputEvent::PointerDown, p, ""});
+    step();
+}
+
+void EngineTest::releaseAt(Vec2 p) {
+    engine->input().queue({InputEvent::PointerUp, p, ""});
+    step();
+}
+
+void EngineTest::tap(const std::string& name) {
+    GameObject* o = obj(name);
+    ASSERT_NE(o, nullptr) << name;
+    Vec2 p = o->worldPos();
+    pressAt(p);
+    releaseAt(p);
+}
+
+void EngineTest::key(const std::string& k) {
+    engine->input().queue({InputEvent::KeyDown, {}, k});
+    engine->input().queue({InputEvent::KeyUp, {}, k});
+    step();
+    step();
+}
+
+bool EngineTest::logged(const std::string& text) const { return Log::findSince(0, text) != 0; }
+
+}
