@@ -79,6 +79,8 @@ public:
     GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
     // Destroys at the end of the frame.
     void destroy(GameObject* obj);
+    // Destroys now, between frames only (tools and tests).
+    void destroyImmediate(GameObject* obj) { if (obj) destroyNow(obj); }
     void keepAcrossLoads(GameObject* obj);
     const std::vector<GameObject*>& roots() const { return roots_; }
     // Runs creation/enable callbacks for objects made by createObject/add (normally done by loading).

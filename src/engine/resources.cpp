@@ -90,8 +90,11 @@ std::optional<std::string> Resources::audioFile(const std::string& clip) const {
 
 std::optional<std::string> Resources::fontFile(const std::string& font) const {
     std::error_code ec;
-    std::string p = root_ + "/assets/fonts/" + font + ".ttf";
-    if (fs::exists(p, ec)) return p;
+    if (font.empty() || font.find('/') != std::string::npos) return std::nullopt;
+    for (const char* ext : {".ttf", ".otf"}) {
+        std::string p = root_ + "/assets/fonts/" + font + ext;
+        if (fs::exists(p, ec)) return p;
+    }
     return std::nullopt;
 }
 

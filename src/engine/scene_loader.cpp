@@ -324,7 +324,7 @@ GameObject* SceneLoader::instantiate(Engine& engine, const json& def, GameObject
     return root;
 }
 
-std::vector<std::string> SceneLoader::check(Engine& scratch, const std::string& sceneName) {
+std::vector<std::string> SceneLoader::check(Engine& scratch, const std::string& sceneName, const ExtraCheck& extra) {
     SceneLoader l(scratch);
     std::string path = scratch.resources().scenePath(sceneName);
     auto text = Resources::readFile(path);
@@ -333,9 +333,32 @@ std::vector<std::string> SceneLoader::check(Engine& scratch, const std::string& 
     auto doc = l.parse(path, *text, err);
     if (!doc) return {err};
     l.errors_.clear();
-    for (auto& def : (*doc)["objects"]) l.create(def, nullptr, "");
+    std::vector<GameObject*> roots;
+    for (auto& def : (*doc)["objects"]) roots.push_back(l.create(def, nullptr, ""));
     l.resolve();
-    return l.errors_;
+    // Every animation event needs a receiver on the animated object.
+    for (auto* o : l.created_) {
+        auto* a = o->get<Animator>();
+        if (!a) continue;
+        for (auto& [name, st] : a->states()) {
+            if (!st.clip) continue;
+            for (auto& ev : st.clip->events) {
+                const OpInfo* op = nullptr;
+                for (auto& c : o->components())
+                    if ((op = Registry::get().findOp(c.get(), ev.call))) break;
+                if (!op) l.fail(o->path() + "#Animator", "state " + name + ": no component has the event operation \"" + ev.call + "\"");
+                else if (!argFits(op->arg, ev.arg))
+                    l.fail(o->path() + "#Animator", "state " + name + ": event " + ev.call + " takes " + argTypeName(op->arg) + " argument");
+            }
+        }
+    }
+    std::vector<std::string> problems = l.errors_;
+    for (auto* r : roots)
+        if (r) {
+            if (extra) extra(r, path, problems);
+            scratch.destroyImmediate(r);
+        }
+    return problems;
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Reads scene files (JSON under assets/scenes/) into objects and components.
 // Every problem names the file, the object path and the field.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@ public:
     static GameObject* instantiate(Engine& engine, const nlohmann::json& def, GameObject* parent,
                                    const std::string& file, std::string& error);
     // Loads a scene into a scratch engine and reports every problem found (for --check-data).
-    static std::vector<std::string> check(Engine& scratch, const std::string& sceneName);
+    // `extra` runs on every created root before the objects are removed again.
+    using ExtraCheck = std::function<void(GameObject* root, const std::string& file, std::vector<std::string>& problems)>;
+    static std::vector<std::string> check(Engine& scratch, const std::string& sceneName, const ExtraCheck& extra = {});
 
     // Template expansion on its own (tests).
     static bool expand(nlohmann::json& def, const nlohmann::json& templates, std::string& error, int depth = 0);

@@ -1,0 +1,177 @@
+#include "app/app.h"
+#include <SDL.h>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include "engine/animator.h"
+#include "engine/cli.h"
+#include "engine/engine.h"
+#include "engine/headless/headless_backend.h"
+#include "engine/log.h"
+#include "engine/scene_loader.h"
+#include "engine/script.h"
+#include "engine/sdl/sdl_backend.h"
+#include "app/data_check.h"
+#include "app/services.h"
+
+namespace kiru {
+
+namespace {
+volatile std::sig_atomic_t gStop = 0;
+void onSignal(int) { gStop = 1; }
+
+const char* kStartScene = "StartScene";
+const char* kFallbackScene = "EngineDemo";
+}
+
+std::vector<std::string> checkData(const std::string& root) {
+    HeadlessVideo video;
+    HeadlessAudio audio;
+    Engine scratch(video, audio);
+    scratch.resources().setRoot(root);
+    video.setResources(&scratch.resources());
+    std::vector<std::string> problems;
+    auto scenes = scratch.resources().sceneNames();
+    if (scenes.empty()) problems.push_back(root + "/assets/scenes: no scene files");
+    for (auto& s : scenes) {
+        auto q = checkSceneClips(scratch, s);
+        problems.insert(problems.end(), q.begin(), q.end());
+    }
+    auto levels = checkLevelData(scratch.resources());
+    problems.insert(problems.end(), levels.begin(), levels.end());
+    return problems;
+}
+
+int runApp(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = parseOptions(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "kiru: %s\n(kiru --help lists the options)\n", error.c_str());
+        return 2;
+    }
+    Options opt = *parsed;
+    if (opt.help) { std::fputs(usageText().c_str(), stdout); return 0; }
+    if (opt.version) { std::printf("kiru %s\n", KIRU_VERSION); return 0; }
+
+    std::string root = opt.assets.empty() ? Resources::findRoot(argc > 0 ? argv[0] : "kiru") : opt.assets;
+    if (opt.checkData) {
+        auto problems = checkData(root);
+        if (problems.empty()) { std::printf("kiru: every scene and level data file is valid\n"); return 0; }
+        std::fprintf(stderr, "%s\n", problems.front().c_str());
+        if (problems.size() > 1) std::fprintf(stderr, "(%zu problems in all)\n", problems.size());
+        return 1;
+    }
+
+    if (!opt.log.empty() && !Log::openFile(opt.log)) {
+        std::fprintf(stderr, "kiru: cannot write the log file %s\n", opt.log.c_str());
+        return 2;
+    }
+    Log::setEcho(opt.verbose);
+
+    ScriptRunner script;
+    bool scripted = !opt.script.empty();
+    if (scripted) {
+        auto text = Resources::readFile(opt.script);
+        if (!text) { std::fprintf(stderr, "kiru: cannot read the script %s\n", opt.script.c_str()); return 2; }
+        if (!script.load(*text, opt.script, error)) { std::fprintf(stderr, "kiru: %s\n", error.c_str()); return 2; }
+    }
+
+    Resources res;
+    res.setRoot(root);
+
+    // Backends.
+    std::unique_ptr<VideoBackend> video;
+    SdlVideo* sdlVideo = nullptr;
+    if (opt.video == "none") {
+        video = std::make_unique<HeadlessVideo>(&res);
+    } else {
+        if (opt.video == "offscreen") setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        auto v = std::make_unique<SdlVideo>(res);
+        SdlVideoOptions vo;
+        vo.fullscreen = opt.fullscreen;
+        vo.software = opt.software || opt.video == "offscreen";
+        vo.vsync = !opt.fixedStep;
+        if (!v->open(vo, error)) {
+            std::fprintf(stderr, "kiru: %s\n", error.c_str());
+            return 1;
+        }
+        sdlVideo = v.get();
+        video = std::move(v);
+    }
+    std::unique_ptr<AudioBackend> audio;
+    if (opt.audio && opt.video != "none") {
+        auto a = std::make_unique<SdlAudio>(res);
+        if (a->open(error)) audio = std::move(a);
+        else Log::write("audio unavailable, playing silently", error);
+    }
+    if (!audio) audio = std::make_unique<HeadlessAudio>();
+
+    Engine engine(*video, *audio);
+    engine.resources().setRoot(root);
+    std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
+    engine.prefs().open(dataDir);
+    if (engine.prefs().path().empty()) { std::fprintf(stderr, "kiru: cannot use the data folder %s\n", dataDir.c_str()); return 1; }
+    for (auto& s : opt.settings) {
+        if (s.type == "int") engine.prefs().setInt(s.key, int(std::strtol(s.value.c_str(), nullptr, 10)));
+        else if (s.type == "float") engine.prefs().setFloat(s.key, float(std::strtod(s.value.c_str(), nullptr)));
+        else engine.prefs().setString(s.key, s.value);
+    }
+    if (opt.seed) engine.random().seed(*opt.seed);
+    if (!opt.clock.empty()) engine.setClock(*DateTime::parse(opt.clock));
+
+    // Progress is written at every scene change, so a killed game loses at most one scene's worth.
+    engine.onSceneChanged = [&engine](const std::string&) { engine.prefs().save(); };
+    startServices(engine);
+
+    std::string first = !opt.scene.empty() ? opt.scene
+                        : engine.resources().sceneExists(kStartScene) ? kStartScene : kFallbackScene;
+    if (!engine.loadSceneNow(first)) {
+        std::fprintf(stderr, "kiru: cannot load the scene %s", first.c_str());
+        for (auto it = Log::lines().rbegin(); it != Log::lines().rend(); ++it)
+            if (it->find("failed to load") != std::string::npos || it->find("not found") != std::string::npos) {
+                std::fprintf(stderr, ": %s", it->c_str());
+                break;
+            }
+        std::fprintf(stderr, "\n");
+        return 1;
+    }
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    bool wasFocused = true;
+    while (!gStop && !engine.quitRequested()) {
+        if (!video->pumpEvents(engine.input())) break;
+        bool focused = video->focused();
+        if (focused != wasFocused) { audio->pauseAll(!focused); wasFocused = focused; }
+        if (scripted && !script.beforeFrame(engine)) break;
+        auto now = clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (opt.fixedStep) dt = 1.0 / 60;
+        engine.frame(dt);
+        if (scripted) script.afterFrame(engine);
+        if (scripted && script.finished()) break;
+        if (!opt.fixedStep && (!sdlVideo || opt.video == "offscreen")) {
+            // No vsync to pace us: keep to about 60 frames a second.
+            auto spent = clock::now() - now;
+            auto frame = std::chrono::microseconds(16667);
+            if (spent < frame) std::this_thread::sleep_for(frame - spent);
+        }
+    }
+    engine.applicationQuit();
+    engine.prefs().save();
+    stopServices(engine);
+    if (scripted) {
+        if (script.failed()) { std::fprintf(stderr, "kiru: %s\n", script.message().c_str()); return 1; }
+        std::printf("kiru: %s\n", script.message().c_str());
+    }
+    return 0;
+}
+
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The composition root: picks the backends and services, loads the first scene
+// and runs the loop. main() only calls runApp.
+#include <string>
+#include <vector>
+
+namespace kiru {
+
+class Engine;
+
+int runApp(int argc, char** argv);
+
+// Every problem of the scene files and level data under `root` (empty: all good).
+std::vector<std::string> checkData(const std::string& root);
+
+}

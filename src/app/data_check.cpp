@@ -1,0 +1,47 @@
+#include "app/data_check.h"
+#include <functional>
+#include <nlohmann/json.hpp>
+#include "engine/animator.h"
+#include "engine/engine.h"
+#include "engine/scene_loader.h"
+
+namespace kiru {
+
+std::vector<std::string> checkSceneClips(Engine& scratch, const std::string& scene) {
+    auto extra = [](GameObject* root, const std::string& file, std::vector<std::string>& out) {
+        std::function<void(GameObject*)> visit = [&](GameObject* o) {
+            if (auto* a = o->get<Animator>()) {
+                for (auto& [name, st] : a->states()) {
+                    int menus = 0, scenes = 0;
+                    if (st.clip)
+                        for (auto& ev : st.clip->events) {
+                            menus += ev.call == "ChangeMenu";
+                            scenes += ev.call == "ChangeScene";
+                        }
+                    if ((name == "Close" || name == "Hide") && menus != 1)
+                        out.push_back(file + ": " + o->path() + "#Animator: state " + name + " must end in exactly one ChangeMenu event (has " +
+                                      std::to_string(menus) + ")");
+                    if (scenes > 1)
+                        out.push_back(file + ": " + o->path() + "#Animator: state " + name + " fires ChangeScene " +
+                                      std::to_string(scenes) + " times");
+                }
+            }
+            for (auto* c : o->children()) visit(c);
+        };
+        visit(root);
+    };
+    return SceneLoader::check(scratch, scene, extra);
+}
+
+std::vector<std::string> checkLevelData(const Resources& res) {
+    std::vector<std::string> problems;
+    for (const char* name : {"LevelData", "LevelData_GilaMode", "LevelData_EnglishMode"}) {
+        auto text = res.text(name);
+        if (!text) { problems.push_back(res.textPath(name) + ": missing"); continue; }
+        auto doc = nlohmann::json::parse(*text, nullptr, false);
+        if (doc.is_discarded() || !doc.is_object()) problems.push_back(res.textPath(name) + ": not a JSON object");
+    }
+    return problems;
+}
+
+}

@@ -1,0 +1,95 @@
+#include "engine/cli.h"
+#include <cstdlib>
+#include "engine/clock.h"
+
+namespace kiru {
+
+std::string usageText() {
+    return R"(KIRU - a word-guessing quiz across five Indonesian cities
+
+usage: kiru [options]
+
+  --data-dir DIR              where the preference store and other saved files live
+                              (default: $XDG_DATA_HOME/kiru, else ~/.local/share/kiru)
+  --assets DIR                the folder that holds assets/ and data/
+                              (default: beside the installed binary, else the source tree)
+  --video window|offscreen|none   none = no window at all (default window)
+  --software                  use SDL's software renderer
+  --audio on|off              off opens no audio device
+  --fixed-step                every frame advances game time by exactly 1/60 s
+  --seed N                    seed the game's random numbers
+  --clock "YYYY-MM-DD HH:MM:SS"   the device's local time at start
+  --scene NAME                the first scene, instead of the start scene
+  --set-int KEY=N, --set-float KEY=X, --set-text KEY=TEXT
+                              preference values set before the first scene loads
+  --script FILE               run an automation script, then quit with its result
+  --log FILE                  write the log lines to FILE
+  --verbose                   also write the log lines to standard error
+  --check-data                check every scene file and level data file; exit 0 or 1
+  --fullscreen                start in fullscreen (F11 toggles)
+  --help, --version
+
+Exit status: 0 on success, 1 when a script expectation or the data check fails
+or the game cannot start, 2 for bad arguments.
+)";
+}
+
+std::string defaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::string(x) + "/kiru";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/kiru";
+    return ".kiru";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) { error = a + " needs a value"; return false; }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+        else if (a == "--assets") { if (!value(o.assets)) return std::nullopt; }
+        else if (a == "--video") {
+            if (!value(o.video)) return std::nullopt;
+            if (o.video != "window" && o.video != "offscreen" && o.video != "none") { error = "--video takes window, offscreen or none"; return std::nullopt; }
+        } else if (a == "--audio") {
+            if (!value(v)) return std::nullopt;
+            if (v != "on" && v != "off") { error = "--audio takes on or off"; return std::nullopt; }
+            o.audio = v == "on";
+        } else if (a == "--fixed-step") o.fixedStep = true;
+        else if (a == "--software") o.software = true;
+        else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            unsigned long n = std::strtoul(v.c_str(), &end, 10);
+            if (v.empty() || *end) { error = "--seed takes a whole number"; return std::nullopt; }
+            o.seed = unsigned(n);
+        } else if (a == "--clock") {
+            if (!value(o.clock)) return std::nullopt;
+            if (!DateTime::parse(o.clock)) { error = "--clock takes \"YYYY-MM-DD HH:MM:SS\""; return std::nullopt; }
+        } else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
+        else if (a == "--set-int" || a == "--set-float" || a == "--set-text") {
+            if (!value(v)) return std::nullopt;
+            size_t eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) { error = a + " takes KEY=VALUE"; return std::nullopt; }
+            Options::Setting s{a.substr(6), v.substr(0, eq), v.substr(eq + 1)};
+            char* end = nullptr;
+            if (s.type == "int") { std::strtol(s.value.c_str(), &end, 10); if (s.value.empty() || *end) { error = a + ": " + s.value + " is not a whole number"; return std::nullopt; } }
+            if (s.type == "float") { std::strtod(s.value.c_str(), &end); if (s.value.empty() || *end) { error = a + ": " + s.value + " is not a number"; return std::nullopt; } }
+            o.settings.push_back(s);
+        } else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
+        else if (a == "--log") { if (!value(o.log)) return std::nullopt; }
+        else if (a == "--verbose") o.verbose = true;
+        else if (a == "--check-data") o.checkData = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else { error = "unknown option " + a; return std::nullopt; }
+    }
+    return o;
+}
+
+}

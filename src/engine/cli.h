@@ -1,0 +1,36 @@
+#pragma once
+// The program's command line: how players, tests, benchmarks and maintainers drive the game.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kiru {
+
+struct Options {
+    std::string dataDir;           // empty: $XDG_DATA_HOME/kiru or ~/.local/share/kiru
+    std::string assets;            // empty: beside the binary, else the source tree
+    std::string video = "window";  // window, offscreen, none
+    bool audio = true;
+    bool fixedStep = false;
+    std::optional<unsigned> seed;
+    std::string clock;             // "YYYY-MM-DD HH:MM:SS"
+    std::string scene;
+    struct Setting { std::string type, key, value; };
+    std::vector<Setting> settings;
+    std::string script;
+    std::string log;
+    bool verbose = false;
+    bool checkData = false;
+    bool fullscreen = false;
+    bool help = false;
+    bool version = false;
+    bool software = false;
+};
+
+// Parses argv; on a bad argument returns empty with the reason in `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usageText();
+// The data folder: the option, else $XDG_DATA_HOME/kiru, else ~/.local/share/kiru.
+std::string defaultDataDir();
+
+}

@@ -1,0 +1,357 @@
+#include "engine/sdl/sdl_backend.h"
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <cmath>
+#include <vector>
+#include "engine/log.h"
+
+namespace kiru {
+
+namespace {
+constexpr int kChannels = 32;
+constexpr size_t kTextCacheMax = 400;
+
+SDL_Color toSdl(Color c) {
+    auto b = [](float v) { return Uint8(std::lround(std::fmin(1.f, std::fmax(0.f, v)) * 255)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+std::string keyName(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return std::string(1, char('A' + (k - SDLK_a)));
+    switch (k) {
+        case SDLK_BACKSPACE: return "Backspace";
+        case SDLK_RETURN: case SDLK_KP_ENTER: return "Return";
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return "Escape";
+        case SDLK_F11: return "F11";
+        case SDLK_F12: return "F12";
+        default: return {};
+    }
+}
+}
+
+// ---------------------------------------------------------------- video
+
+SdlVideo::~SdlVideo() {
+    for (auto& [_, t] : textures_) if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [_, t] : texts_) if (t.tex.tex) SDL_DestroyTexture(t.tex.tex);
+    for (auto& [_, f] : fonts_) if (f) TTF_CloseFont(f);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ttfOpen_) TTF_Quit();
+    IMG_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlVideo::open(const SdlVideoOptions& opts, std::string& error) {
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) { error = std::string("cannot start video: ") + SDL_GetError(); return false; }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow("KIRU", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width, opts.height, flags);
+    if (!window_) { error = std::string("cannot open a window: ") + SDL_GetError(); return false; }
+    fullscreen_ = opts.fullscreen;
+    SDL_SetWindowMinimumSize(window_, 320, 180);
+    Uint32 rflags = opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (!opts.software) renderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) { error = std::string("cannot create a renderer: ") + SDL_GetError(); return false; }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    IMG_Init(IMG_INIT_PNG);
+    if (TTF_Init() != 0) { error = std::string("cannot start fonts: ") + TTF_GetError(); return false; }
+    ttfOpen_ = true;
+    Log::write("renderer", rendererName());
+    layout();
+    return true;
+}
+
+std::string SdlVideo::rendererName() const {
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
+    return "none";
+}
+
+void SdlVideo::layout() {
+    SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    scale_ = std::fmin(outW_ / kCanvasWidth, outH_ / kCanvasHeight);
+    offX_ = (outW_ - kCanvasWidth * scale_) / 2;
+    offY_ = (outH_ - kCanvasHeight * scale_) / 2;
+}
+
+Vec2 SdlVideo::toPixels(Vec2 c) const {
+    return {offX_ + (c.x + kCanvasWidth / 2) * scale_, offY_ + (kCanvasHeight / 2 - c.y) * scale_};
+}
+
+Vec2 SdlVideo::toCanvas(int winX, int winY) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float px = winX * float(outW_) / float(ww), py = winY * float(outH_) / float(wh);
+    return {(px - offX_) / scale_ - kCanvasWidth / 2, kCanvasHeight / 2 - (py - offY_) / scale_};
+}
+
+SdlVideo::Tex* SdlVideo::texture(const std::string& sprite) {
+    bool hi = scale_ > 1.01f;
+    std::string key = sprite + (hi ? "@2x" : "");
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second.tex ? &it->second : nullptr;
+    Tex t;
+    auto file = res_.spriteFile(sprite, hi);
+    if (file) {
+        if (SDL_Surface* s = IMG_Load(file->c_str())) {
+            t.tex = SDL_CreateTextureFromSurface(renderer_, s);
+            t.w = s->w; t.h = s->h;
+            t.scale = file->find("@2x.png") != std::string::npos ? 2.f : 1.f;
+            SDL_FreeSurface(s);
+        } else {
+            Log::write("cannot load picture " + *file, IMG_GetError());
+        }
+    } else {
+        Log::write("no picture", sprite);
+    }
+    textures_[key] = t;
+    return t.tex ? &textures_[key] : nullptr;
+}
+
+Vec2 SdlVideo::spriteSize(const std::string& sprite) {
+    if (auto it = sizes_.find(sprite); it != sizes_.end()) return it->second;
+    Vec2 size;
+    if (Tex* t = texture(sprite)) size = {t->w / t->scale, t->h / t->scale};
+    sizes_[sprite] = size;
+    return size;
+}
+
+TTF_Font* SdlVideo::font(const std::string& name, int px) {
+    auto key = std::make_pair(name, px);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = nullptr;
+    auto file = res_.fontFile(name);
+    if (!file) file = res_.fontFile("ui");
+    if (file) f = TTF_OpenFont(file->c_str(), px);
+    if (!f) Log::write("cannot open font " + name, file ? TTF_GetError() : "no font file under assets/fonts");
+    fonts_[key] = f;
+    return f;
+}
+
+SdlVideo::Tex* SdlVideo::textTexture(const DrawCommand& d, float pxScale) {
+    int px = std::max(4, int(std::lround(d.fontSize * pxScale)));
+    int wrap = d.wrapWidth > 0 ? int(d.wrapWidth * pxScale) : 0;
+    SDL_Color c = toSdl({d.color.r, d.color.g, d.color.b, 1});
+    std::string key = d.font + "|" + std::to_string(px) + "|" + std::to_string(wrap) + "|" + std::to_string(d.align) + "|" +
+                      std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "|" + d.text;
+    if (auto it = texts_.find(key); it != texts_.end()) { it->second.lastUsed = frame_; return &it->second.tex; }
+    TTF_Font* f = font(d.font, px);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, d.align < 0 ? TTF_WRAPPED_ALIGN_LEFT : (d.align > 0 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER));
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, d.text.c_str(), c, Uint32(wrap));
+    if (!s) return nullptr;
+    Tex t;
+    t.tex = SDL_CreateTextureFromSurface(renderer_, s);
+    t.w = s->w; t.h = s->h; t.scale = pxScale;
+    SDL_FreeSurface(s);
+    if (texts_.size() > kTextCacheMax) {
+        // Drop texts not drawn recently.
+        for (auto it = texts_.begin(); it != texts_.end();)
+            if (it->second.lastUsed + 2 < frame_) { SDL_DestroyTexture(it->second.tex.tex); it = texts_.erase(it); } else ++it;
+    }
+    auto& e = texts_[key];
+    e.tex = t;
+    e.lastUsed = frame_;
+    return &e.tex;
+}
+
+void SdlVideo::drawImage(const DrawCommand& d) {
+    Tex* t = texture(d.sprite);
+    if (!t) return;
+    SDL_Color c = toSdl(d.color);
+    SDL_SetTextureColorMod(t->tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t->tex, c.a);
+    float w = std::fabs(d.size.x) * scale_, h = std::fabs(d.size.y) * scale_;
+    Vec2 p = toPixels(d.center);
+    float amount = std::fmin(1.f, std::fmax(0.f, d.fillAmount));
+    if (d.fill == FillMethod::Radial && amount < 1) {
+        // A fan of triangles from the centre, clockwise from the top.
+        if (amount <= 0) return;
+        int segs = std::max(3, int(64 * amount));
+        std::vector<SDL_Vertex> v;
+        SDL_Color vc = c;
+        v.push_back({{p.x, p.y}, vc, {0.5f, 0.5f}});
+        for (int i = 0; i <= segs; ++i) {
+            float a = (d.fillClockwise ? 1 : -1) * amount * 2 * float(M_PI) * i / segs;
+            float ux = std::sin(a), uy = -std::cos(a);
+            // Project the ray onto the picture's rectangle.
+            float k = 1.f / std::fmax(std::fabs(ux), std::fabs(uy));
+            float tx = 0.5f + 0.5f * ux * k, ty = 0.5f + 0.5f * uy * k;
+            v.push_back({{p.x + (tx - 0.5f) * w, p.y + (ty - 0.5f) * h}, vc, {tx, ty}});
+        }
+        std::vector<int> idx;
+        for (int i = 1; i <= segs; ++i) { idx.push_back(0); idx.push_back(i); idx.push_back(i + 1); }
+        SDL_RenderGeometry(renderer_, t->tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+        return;
+    }
+    SDL_Rect src{0, 0, t->w, t->h};
+    SDL_FRect dst{p.x - w / 2, p.y - h / 2, w, h};
+    if (d.fill == FillMethod::Horizontal && amount < 1) {
+        src.w = int(t->w * amount);
+        dst.w = w * amount;
+    } else if (d.fill == FillMethod::Vertical && amount < 1) {
+        src.h = int(t->h * amount);
+        src.y = t->h - src.h;
+        dst.h = h * amount;
+        dst.y = p.y + h / 2 - dst.h;
+    }
+    if (src.w <= 0 || src.h <= 0) return;
+    int flip = (d.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (d.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_FPoint centre{p.x - dst.x, p.y - dst.y};
+    SDL_RenderCopyExF(renderer_, t->tex, &src, &dst, -d.rotation, &centre, SDL_RendererFlip(flip));
+}
+
+void SdlVideo::drawText(const DrawCommand& d) {
+    Tex* t = textTexture(d, scale_);
+    if (!t) return;
+    SDL_SetTextureAlphaMod(t->tex, toSdl(d.color).a);
+    Vec2 p = toPixels(d.center);
+    float w = float(t->w), h = float(t->h);
+    float boxW = std::fabs(d.size.x) * scale_;
+    float x = p.x - w / 2;
+    if (boxW > 0 && d.align < 0) x = p.x - boxW / 2;
+    if (boxW > 0 && d.align > 0) x = p.x + boxW / 2 - w;
+    SDL_FRect dst{x, p.y - h / 2, w, h};
+    SDL_FPoint centre{p.x - dst.x, h / 2};
+    SDL_RenderCopyExF(renderer_, t->tex, nullptr, &dst, -d.rotation, &centre, SDL_FLIP_NONE);
+}
+
+void SdlVideo::render(const std::vector<DrawCommand>& commands, Color clear) {
+    ++frame_;
+    layout();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Color c = toSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_FRect canvas{offX_, offY_, kCanvasWidth * scale_, kCanvasHeight * scale_};
+    SDL_RenderFillRectF(renderer_, &canvas);
+    SDL_Rect clip{int(offX_), int(offY_), int(std::ceil(kCanvasWidth * scale_)), int(std::ceil(kCanvasHeight * scale_))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    for (auto& d : commands) {
+        if (d.kind == DrawCommand::Image) drawImage(d);
+        else if (d.kind == DrawCommand::Text) drawText(d);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlVideo::draw(const std::vector<DrawCommand>& commands, Color clear) {
+    render(commands, clear);
+    SDL_RenderPresent(renderer_);
+    last_ = commands;
+    lastClear_ = clear;
+}
+
+bool SdlVideo::screenshot(const std::string& path) {
+    // Draw the last frame again and read it back before it is presented.
+    render(last_, lastClear_);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) { Log::write("screenshot failed", SDL_GetError()); return false; }
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+              IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::write("screenshot failed " + path, SDL_GetError());
+    else Log::write("screenshot", path);
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void SdlVideo::setFullscreen(bool on) {
+    fullscreen_ = on;
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlVideo::pumpEvents(InputState& input) {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layout();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) input.queue({InputEvent::PointerDown, toCanvas(e.button.x, e.button.y), ""});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) input.queue({InputEvent::PointerUp, toCanvas(e.button.x, e.button.y), ""});
+                break;
+            case SDL_MOUSEMOTION: input.queue({InputEvent::PointerMove, toCanvas(e.motion.x, e.motion.y), ""}); break;
+            case SDL_KEYDOWN: {
+                if (e.key.repeat) break;
+                std::string k = keyName(e.key.keysym.sym);
+                if (k == "F11") setFullscreen(!fullscreen_);
+                if (!k.empty()) input.queue({InputEvent::KeyDown, {}, k});
+                break;
+            }
+            case SDL_KEYUP: {
+                std::string k = keyName(e.key.keysym.sym);
+                if (!k.empty()) input.queue({InputEvent::KeyUp, {}, k});
+                break;
+            }
+            default: break;
+        }
+    }
+    return open;
+}
+
+// ---------------------------------------------------------------- audio
+
+SdlAudio::~SdlAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [_, c] : chunks_) if (c) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) { error = SDL_GetError(); return false; }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) { error = Mix_GetError(); return false; }
+    Mix_AllocateChannels(kChannels);
+    open_ = true;
+    return true;
+}
+
+int SdlAudio::channelOf(int voice) const { return (voice - 1 + kChannels) % kChannels; }
+
+Mix_Chunk* SdlAudio::chunk(const std::string& clip) {
+    if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+    Mix_Chunk* c = nullptr;
+    if (auto file = res_.audioFile(clip)) {
+        c = Mix_LoadWAV(file->c_str());
+        if (!c) Log::write("cannot load sound " + *file, Mix_GetError());
+    } else {
+        Log::write("no sound", clip);
+    }
+    chunks_[clip] = c;
+    return c;
+}
+
+void SdlAudio::play(int voice, const std::string& clip, float volume, bool loop) {
+    if (!open_) return;
+    Mix_Chunk* c = chunk(clip);
+    if (!c) return;
+    int ch = channelOf(voice);
+    Mix_Volume(ch, int(std::lround(volume * MIX_MAX_VOLUME)));
+    Mix_PlayChannel(ch, c, loop ? -1 : 0);
+}
+
+void SdlAudio::stop(int voice) { if (open_) Mix_HaltChannel(channelOf(voice)); }
+void SdlAudio::setVolume(int voice, float volume) {
+    if (open_) Mix_Volume(channelOf(voice), int(std::lround(volume * MIX_MAX_VOLUME)));
+}
+bool SdlAudio::isPlaying(int voice) const { return open_ && Mix_Playing(channelOf(voice)) != 0; }
+void SdlAudio::pauseAll(bool paused) {
+    if (!open_) return;
+    if (paused) Mix_Pause(-1); else Mix_Resume(-1);
+}
+
+}

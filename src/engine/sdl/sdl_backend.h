@@ -1,0 +1,96 @@
+#pragma once
+// The SDL2 backend: a real window with a letterboxed 1280x720 canvas, pictures
+// and TTF text, SDL2_mixer sound, mouse/touch/keyboard input, PNG screenshots.
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+#include "engine/backend.h"
+#include "engine/resources.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+struct Mix_Chunk;
+
+namespace kiru {
+
+struct SdlVideoOptions {
+    bool fullscreen = false;
+    bool software = false;   // force the software renderer
+    bool vsync = true;
+    int width = 1280, height = 720;
+};
+
+class SdlVideo : public VideoBackend {
+public:
+    explicit SdlVideo(const Resources& res) : res_(res) {}
+    ~SdlVideo() override;
+    // Opens the window; false with the reason in `error`.
+    bool open(const SdlVideoOptions& opts, std::string& error);
+
+    void draw(const std::vector<DrawCommand>& commands, Color clear) override;
+    bool screenshot(const std::string& path) override;
+    Vec2 spriteSize(const std::string& sprite) override;
+    bool hasSprite(const std::string& sprite) override { return res_.hasSprite(sprite); }
+    bool pumpEvents(InputState& input) override;
+    void setFullscreen(bool on) override;
+    bool focused() const override { return focused_; }
+    std::string rendererName() const;
+
+private:
+    struct Tex { SDL_Texture* tex = nullptr; int w = 0, h = 0; float scale = 1; };
+    Tex* texture(const std::string& sprite);
+    Tex* textTexture(const DrawCommand& d, float pxScale);
+    TTF_Font* font(const std::string& name, int px);
+    void render(const std::vector<DrawCommand>& commands, Color clear);
+    void layout();
+    void drawImage(const DrawCommand& d);
+    void drawText(const DrawCommand& d);
+    Vec2 toPixels(Vec2 canvas) const;
+    Vec2 toCanvas(int winX, int winY) const;
+
+    const Resources& res_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::map<std::string, Tex> textures_;
+    std::map<std::string, Vec2> sizes_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    struct TextEntry { Tex tex; uint64_t lastUsed = 0; };
+    std::map<std::string, TextEntry> texts_;
+    uint64_t frame_ = 0;
+    std::vector<DrawCommand> last_;
+    Color lastClear_;
+    float scale_ = 1, offX_ = 0, offY_ = 0;
+    int outW_ = 1280, outH_ = 720;
+    bool focused_ = true;
+    bool fullscreen_ = false;
+    bool ttfOpen_ = false;
+};
+
+class SdlAudio : public AudioBackend {
+public:
+    explicit SdlAudio(const Resources& res) : res_(res) {}
+    ~SdlAudio() override;
+    // Opens the audio device; false (the game then runs silently) with the reason in `error`.
+    bool open(std::string& error);
+    bool isOpen() const { return open_; }
+
+    void play(int voice, const std::string& clip, float volume, bool loop) override;
+    void stop(int voice) override;
+    void setVolume(int voice, float volume) override;
+    bool isPlaying(int voice) const override;
+    void pauseAll(bool paused) override;
+    bool hasClip(const std::string& clip) override { return res_.hasAudio(clip); }
+
+private:
+    int channelOf(int voice) const;
+    Mix_Chunk* chunk(const std::string& clip);
+    const Resources& res_;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    bool open_ = false;
+};
+
+}
