@@ -387,8 +387,13 @@ void Engine::replaceScene(const std::string& name, const std::string& text) {
     for (auto* o : old) destroyNow(o);
     selected_ = nullptr;
     pressed_ = nullptr;
+    if (!loader.build(*doc, err)) {
+        // A broken scene file is our own mistake: say so plainly; --check-data finds it before a player does.
+        Log::write("scene " + name + " failed to load", err);
+        activeScene_.clear();
+        return;
+    }
     activeScene_ = name;
-    if (!loader.build(*doc, err)) Log::write("scene " + name + " failed to load", err);
     Log::write("scene loaded", name);
     if (onSceneChanged) onSceneChanged(name);
 }

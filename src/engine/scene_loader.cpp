@@ -302,7 +302,7 @@ bool SceneLoader::build(const json& scene, std::string& error) {
     resolve();
     if (!errors_.empty()) {
         error = errors_.front();
-        for (auto* r : roots) if (r) engine_.destroy(r);
+        for (auto* r : roots) if (r) engine_.destroyImmediate(r);
         return false;
     }
     std::vector<GameObject*> made = created_;
@@ -317,7 +317,7 @@ GameObject* SceneLoader::instantiate(Engine& engine, const json& def, GameObject
     l.resolve();
     if (!l.errors_.empty()) {
         error = l.errors_.front();
-        if (root) engine.destroy(root);
+        if (root) engine.destroyImmediate(root);
         return nullptr;
     }
     engine.runCreation(l.created_);

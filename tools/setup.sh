@@ -1,0 +1,41 @@
+# Installs what building and testing KIRU needs from Debian's archive.
+# Sourced by ./play and ./test; uses sudo when not root.
+kiru_packages_build=(build-essential cmake pkg-config
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev nlohmann-json3-dev
+  libegl1 libgl1-mesa-dri)
+kiru_packages_test=(googletest libgtest-dev)
+
+kiru_install() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "kiru: installing ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo=(sudo)
+    else
+      echo "kiru: these Debian packages are missing and I cannot install them without root or sudo:" >&2
+      echo "  ${missing[*]}" >&2
+      echo "  install them with: apt-get install ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  if ! "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=300 install -y -q "${missing[@]}"; then
+    "${sudo[@]}" apt-get -q update && "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=300 install -y -q "${missing[@]}" || {
+      echo "kiru: could not install ${missing[*]}" >&2
+      return 1
+    }
+  fi
+}
+
+kiru_configure() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
