@@ -21,7 +21,7 @@ fresh; sed -i 's/"OnBtn_Open"/"OnBtn_Nope"/' "$out/copy/assets/scenes/EngineDemo
 expect_bad "unknown handler" "OnBtn_Nope"
 fresh; sed -i 's|"Canvas/DemoPanel"|"Canvas/NoPanel"|' "$out/copy/assets/scenes/EngineDemo.json"
 expect_bad "missing reference" "Canvas/NoPanel"
-fresh; sed -i 's/"call": "ChangeMenu"/"call": "Nothing"/' "$out/copy/assets/anim/panel_close.json"
+fresh; sed -i 's/"events": \[.*\]/"events": []/' "$out/copy/assets/anim/panel_close.json"
 expect_bad "close clip without ChangeMenu" "ChangeMenu"
 fresh; python3 - "$out/copy/data/LevelData.json" <<'PY'
 import json, sys
