@@ -93,6 +93,8 @@ int runApp(int argc, char** argv) {
         auto v = std::make_unique<SdlVideo>(res);
         SdlVideoOptions vo;
         vo.fullscreen = opt.fullscreen;
+        vo.width = opt.width;
+        vo.height = opt.height;
         vo.software = opt.software || opt.video == "offscreen";
         vo.vsync = !opt.fixedStep;
         if (!v->open(vo, error)) {

@@ -1,4 +1,5 @@
 #include "engine/cli.h"
+#include <cstdio>
 #include <cstdlib>
 #include "engine/clock.h"
 
@@ -15,6 +16,7 @@ usage: kiru [options]
                               (default: beside the installed binary, else the source tree)
   --video window|offscreen|none   none = no window at all (default window)
   --software                  use SDL's software renderer
+  --size WIDTHxHEIGHT         the window's size in pixels (default 1280x720)
   --audio on|off              off opens no audio device
   --fixed-step                every frame advances game time by exactly 1/60 s
   --seed N                    seed the game's random numbers
@@ -63,6 +65,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.audio = v == "on";
         } else if (a == "--fixed-step") o.fixedStep = true;
         else if (a == "--software") o.software = true;
+        else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            int w = 0, h = 0;
+            char x = 0, tail = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &tail) != 3 || x != 'x' || w < 320 || h < 180 || w > 7680 || h > 4320) {
+                error = "--size takes WIDTHxHEIGHT, for example 1920x1080";
+                return std::nullopt;
+            }
+            o.width = w; o.height = h;
+        }
         else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;

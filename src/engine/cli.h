@@ -25,6 +25,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool software = false;
+    int width = 1280, height = 720;  // window size in pixels
 };
 
 // Parses argv; on a bad argument returns empty with the reason in `error`.
