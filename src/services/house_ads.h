@@ -1,0 +1,39 @@
+#pragma once
+// Advertisements of a desktop build: our own house advertisements instead of an ad
+// network. The banner is a strip along the bottom of the screen, the interstitial a
+// full-screen panel that the player closes; both are objects kept across scene loads.
+#include "platform/ads.h"
+
+namespace kiru {
+
+class Engine;
+class GameObject;
+
+class HouseAds : public Ads {
+public:
+    // Creates the banner and panel objects (hidden) in `engine`, kept across loads.
+    explicit HouseAds(Engine& engine);
+
+    void showBanner() override;
+    void hideBanner() override;
+    void loadInterstitial() override;
+    void showInterstitial() override;
+    bool hasShownInterstitial() const override { return shown_; }
+
+    // The player closed the full-screen panel.
+    void closeInterstitial();
+    GameObject* banner() const { return banner_; }
+    GameObject* panel() const { return panel_; }
+
+private:
+    Engine& engine_;
+    GameObject* banner_ = nullptr;
+    GameObject* panel_ = nullptr;
+    bool loaded_ = false;
+    bool shown_ = false;
+};
+
+// Makes this run's house advertisements once and installs them as AdsClient::get().
+HouseAds& createHouseAds(Engine& engine);
+
+}
