@@ -1,6 +1,7 @@
 #pragma once
 // What a backend gives the engine: a place to draw, sound, input and real time.
 // The SDL2 backend opens a window; the headless one runs tests on a manual clock.
+#include <cstdint>
 #include <string>
 #include <vector>
 #include "engine/input.h"
@@ -27,6 +28,11 @@ struct DrawCommand {
     float fontSize = 32;
     int align = 0;            // -1 left, 0 centre, 1 right
     float wrapWidth = 0;
+    // Commands of one cached layer group share a non-zero id; the backend may keep the
+    // group's pixels and reuse them while its commands stay the same.
+    uintptr_t cacheGroup = 0;
+    bool cacheOpaque = false;
+    bool operator==(const DrawCommand&) const = default;
 };
 
 class VideoBackend {

@@ -567,7 +567,19 @@ std::vector<DrawCommand> Engine::buildDrawList() const {
     collectObjects(all, true);
     std::vector<DrawCommand> out;
     out.reserve(all.size());
-    for (auto* o : all) drawObject(o, out);
+    for (auto* o : all) {
+        size_t first = out.size();
+        drawObject(o, out);
+        // The nearest cached ancestor (or the object itself) names the layer group.
+        for (const GameObject* g = o; g; g = g->parent())
+            if (g->cacheLayer) {
+                for (size_t i = first; i < out.size(); ++i) {
+                    out[i].cacheGroup = reinterpret_cast<uintptr_t>(g);
+                    out[i].cacheOpaque = g->cacheLayer == 2;
+                }
+                break;
+            }
+    }
     return out;
 }
 

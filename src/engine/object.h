@@ -94,6 +94,8 @@ public:
     float rotation = 0;
     Vec2 size;
     float alpha = 1;  // multiplies the alpha of everything drawn under this object
+    // 0: drawn as usual; 1: its subtree is a cached layer group; 2: the same, and fully opaque.
+    int cacheLayer = 0;
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;

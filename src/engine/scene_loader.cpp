@@ -12,7 +12,7 @@ using nlohmann::json;
 namespace {
 const std::vector<std::string> kObjectKeys = {"name", "template", "active", "pos", "size", "scale", "rot", "alpha", "tag",
                                               "image", "text", "button", "audio", "animator", "animation",
-                                              "components", "children", "keep", "comment"};
+                                              "components", "children", "keep", "cache", "comment"};
 
 // Instance values override the template's: objects merge key by key, lists of
 // children and components merge by name and type.
@@ -172,6 +172,12 @@ GameObject* SceneLoader::create(const json& def, GameObject* parent, const std::
         if (def["active"].is_boolean()) o->active_ = def["active"].get<bool>(); else fail(where, "\"active\" needs true or false");
     }
     if (def.value("keep", false)) o->kept_ = true;
+    if (def.contains("cache")) {
+        std::string c = def["cache"].is_string() ? def["cache"].get<std::string>() : "";
+        if (c == "layer") o->cacheLayer = 1;
+        else if (c == "opaque") o->cacheLayer = 2;
+        else fail(where, "\"cache\" takes \"layer\" or \"opaque\"");
+    }
 
     auto addComponent = [&](const std::string& type, const json& fields, bool enabled, const std::string& cwhere) -> Component* {
         const TypeInfo* info = Registry::get().find(type);

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #include "engine/log.h"
@@ -36,6 +37,7 @@ std::string keyName(SDL_Keycode k) {
 SdlVideo::~SdlVideo() {
     for (auto& [_, t] : textures_) if (t.tex) SDL_DestroyTexture(t.tex);
     for (auto& [_, t] : texts_) if (t.tex.tex) SDL_DestroyTexture(t.tex.tex);
+    for (auto& [_, l] : layers_) if (l.tex) SDL_DestroyTexture(l.tex);
     for (auto& [_, f] : fonts_) if (f) TTF_CloseFont(f);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -47,6 +49,8 @@ SdlVideo::~SdlVideo() {
 bool SdlVideo::open(const SdlVideoOptions& opts, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // With the software renderer, present the window surface directly, not through OpenGL.
+    if (opts.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) { error = std::string("cannot start video: ") + SDL_GetError(); return false; }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow("KIRU", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width, opts.height, flags);
@@ -58,6 +62,7 @@ bool SdlVideo::open(const SdlVideoOptions& opts, std::string& error) {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) { error = std::string("cannot create a renderer: ") + SDL_GetError(); return false; }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    targets_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
     IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0) { error = std::string("cannot start fonts: ") + TTF_GetError(); return false; }
     ttfOpen_ = true;
@@ -201,6 +206,11 @@ void SdlVideo::drawImage(const DrawCommand& d) {
     }
     if (src.w <= 0 || src.h <= 0) return;
     int flip = (d.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (d.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    if (flip == 0 && d.rotation == 0) {
+        // The plain copy is several times faster than the rotating one on the software renderer.
+        SDL_RenderCopyF(renderer_, t->tex, &src, &dst);
+        return;
+    }
     SDL_FPoint centre{p.x - dst.x, p.y - dst.y};
     SDL_RenderCopyExF(renderer_, t->tex, &src, &dst, -d.rotation, &centre, SDL_RendererFlip(flip));
 }
@@ -215,7 +225,8 @@ void SdlVideo::drawText(const DrawCommand& d) {
     float x = p.x - w / 2;
     if (boxW > 0 && d.align < 0) x = p.x - boxW / 2;
     if (boxW > 0 && d.align > 0) x = p.x + boxW / 2 - w;
-    SDL_FRect dst{x, p.y - h / 2, w, h};
+    SDL_FRect dst{std::round(x), std::round(p.y - h / 2), w, h};
+    if (d.rotation == 0) { SDL_RenderCopyF(renderer_, t->tex, nullptr, &dst); return; }
     SDL_FPoint centre{p.x - dst.x, h / 2};
     SDL_RenderCopyExF(renderer_, t->tex, nullptr, &dst, -d.rotation, &centre, SDL_FLIP_NONE);
 }
@@ -231,11 +242,56 @@ void SdlVideo::render(const std::vector<DrawCommand>& commands, Color clear) {
     SDL_RenderFillRectF(renderer_, &canvas);
     SDL_Rect clip{int(offX_), int(offY_), int(std::ceil(kCanvasWidth * scale_)), int(std::ceil(kCanvasHeight * scale_))};
     SDL_RenderSetClipRect(renderer_, &clip);
-    for (auto& d : commands) {
-        if (d.kind == DrawCommand::Image) drawImage(d);
-        else if (d.kind == DrawCommand::Text) drawText(d);
+    for (size_t i = 0; i < commands.size();) {
+        if (commands[i].cacheGroup && targets_) {
+            size_t j = i;
+            while (j < commands.size() && commands[j].cacheGroup == commands[i].cacheGroup) ++j;
+            drawLayer(commands, i, j);
+            i = j;
+        } else {
+            drawOne(commands[i++]);
+        }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // Forget layers that were not drawn for a while (their scene is gone).
+    for (auto it = layers_.begin(); it != layers_.end();)
+        if (it->second.lastUsed + 120 < frame_) { SDL_DestroyTexture(it->second.tex); it = layers_.erase(it); } else ++it;
+}
+
+void SdlVideo::drawOne(const DrawCommand& d) {
+    if (d.kind == DrawCommand::Image) drawImage(d);
+    else if (d.kind == DrawCommand::Text) drawText(d);
+}
+
+void SdlVideo::drawLayer(const std::vector<DrawCommand>& cmds, size_t begin, size_t end) {
+    Layer& l = layers_[cmds[begin].cacheGroup];
+    l.lastUsed = frame_;
+    int w = int(std::ceil(kCanvasWidth * scale_)), h = int(std::ceil(kCanvasHeight * scale_));
+    bool same = l.tex && l.w == w && l.h == h && l.commands.size() == end - begin &&
+                std::equal(l.commands.begin(), l.commands.end(), cmds.begin() + long(begin));
+    if (!same) {
+        // Draw the group once into a canvas-sized texture; later frames copy it in one go.
+        if (!l.tex || l.w != w || l.h != h) {
+            if (l.tex) SDL_DestroyTexture(l.tex);
+            l.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            l.w = w; l.h = h;
+        }
+        if (!l.tex) { for (size_t i = begin; i < end; ++i) drawOne(cmds[i]); return; }
+        SDL_SetTextureBlendMode(l.tex, cmds[begin].cacheOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(renderer_, l.tex);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        float ox = offX_, oy = offY_;
+        offX_ = offY_ = 0;
+        for (size_t i = begin; i < end; ++i) drawOne(cmds[i]);
+        offX_ = ox; offY_ = oy;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_Rect clip{int(offX_), int(offY_), w, h};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        l.commands.assign(cmds.begin() + long(begin), cmds.begin() + long(end));
+    }
+    SDL_FRect dst{offX_, offY_, float(w), float(h)};
+    SDL_RenderCopyF(renderer_, l.tex, nullptr, &dst);
 }
 
 void SdlVideo::draw(const std::vector<DrawCommand>& commands, Color clear) {

@@ -68,6 +68,11 @@ private:
     bool focused_ = true;
     bool fullscreen_ = false;
     bool ttfOpen_ = false;
+    struct Layer { SDL_Texture* tex = nullptr; int w = 0, h = 0; std::vector<DrawCommand> commands; uint64_t lastUsed = 0; };
+    std::map<uintptr_t, Layer> layers_;
+    bool targets_ = false;
+    void drawLayer(const std::vector<DrawCommand>& cmds, size_t begin, size_t end);
+    void drawOne(const DrawCommand& d);
 };
 
 class SdlAudio : public AudioBackend {
