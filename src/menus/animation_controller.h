@@ -79,7 +79,6 @@ public:
     static const Row* rows(int& count);
 
 private:
-    friend struct DispatcherSteps;
     // Shows or hides `o`; a missing object logs "it's okay" and is skipped.
     static void show(kiru::GameObject* o);
     static void hide(kiru::GameObject* o);

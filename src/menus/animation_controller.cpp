@@ -1,0 +1,346 @@
+#include "menus/animation_controller.h"
+#include <iterator>
+#include "engine/animator.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "menus/animation_init_obj.h"
+#include "stage/cursor_controller.h"
+#include "stage/star_controller.h"
+#include "state/game_data.h"
+
+// The roulette and the reward picker belong to the economy; until they are built,
+// the dispatcher steps that reach them are skipped like any missing object.
+#if __has_include("economy/roulette_controller.h")
+#include "economy/roulette_controller.h"
+#define KIRU_HAS_ROULETTE_CONTROLLER 1
+#endif
+#if __has_include("economy/get_reward.h")
+#include "economy/get_reward.h"
+#define KIRU_HAS_GET_REWARD 1
+#endif
+
+using kiru::Log;
+
+static const bool registered = kiru::ComponentType<AnimationController>("AnimationController")
+    .op("ChangeMenu", &AnimationController::ChangeMenu)
+    .op("_playBgmMenu", &AnimationController::_playBgmMenu)
+    .op("_suaraScroll", &AnimationController::_suaraScroll)
+    .op("_suaraBan", &AnimationController::_suaraBan)
+    .op("_suaraMembal", &AnimationController::_suaraMembal)
+    .op("_suaraKlakson", &AnimationController::_suaraKlakson)
+    .op("_sfxPrize", &AnimationController::_sfxPrize)
+    .op("_sfxLoseStar", &AnimationController::_sfxLoseStar)
+    .op("_sfxGotStar", &AnimationController::_sfxGotStar)
+    .op("frameAnim", &AnimationController::frameAnim)
+    .op("correctEffect", &AnimationController::correctEffect)
+    .op("ChangeScene", &AnimationController::ChangeScene)
+    .op("hideBubbleResult", &AnimationController::hideBubbleResult)
+    .op("disableTransitionOpen", &AnimationController::disableTransitionOpen)
+    .op("disableMainMenuBox", &AnimationController::disableMainMenuBox)
+    .op("showTapToPlay", &AnimationController::showTapToPlay)
+    .op("hidelevelSelect", &AnimationController::hidelevelSelect)
+    .op("showlevelSelect", &AnimationController::showlevelSelect)
+    .op("showMenuSelect", &AnimationController::showMenuSelect)
+    .op("showStar1", &AnimationController::showStar1)
+    .op("showStar2", &AnimationController::showStar2)
+    .op("showStar3", &AnimationController::showStar3)
+    .done();
+
+namespace {
+const char* const kOkay = "it's okay";
+
+// The scene's active name, read afresh at every comparison.
+bool activeSceneIs(const char* name) {
+    auto* e = kiru::Engine::current();
+    return e && e->activeScene() == name;
+}
+
+void enable(kiru::Component* c) {
+    if (!c) { Log::write(kOkay); return; }
+    c->setEnabled(true);
+}
+}
+
+void AnimationController::show(kiru::GameObject* o) {
+    if (!o) { Log::write(kOkay); return; }
+    o->setActive(true);
+}
+
+void AnimationController::hide(kiru::GameObject* o) {
+    if (!o) { Log::write(kOkay); return; }
+    o->setActive(false);
+}
+
+void AnimationController::start() { initGameObject(); }
+
+void AnimationController::initGameObject() {
+    kiru::GameObject* sc = engine().find("SCENE_CONTROLLER");
+    AnimationInitObj* found = sc ? sc->get<AnimationInitObj>() : nullptr;
+    if (found) anim_obj = found;
+    else Log::write("its okay");
+    if (!anim_obj) return;
+    const AnimationInitObj& r = *anim_obj;
+
+    transitionOpen = r.transitionOpen;
+    helpBox = r.helpBox;
+    efekCahaya = r.efekCahaya;
+    shopMenu = r.shopMenu;
+    rouletteMenu = r.rouletteMenu;
+    prizeMenu = r.prizeMenu;
+    pointer = r.pointer;
+    buyNotification = r.buyNotification;
+    exitNotification = r.exitNotification;
+    rouletteNotification = r.rouletteNotification;
+    closeButton = r.closeButton;
+    bgmMenu = r.bgmMenu;
+    sfxMenu = r.sfxMenu;
+    suaraScroll = r.suaraScroll;
+    sfxPrize = r.sfxPrize;
+
+    if (activeSceneIs(GameData::Scene_Menu)) {
+        levelSelect = r.levelSelect;
+        TapToPlay = r.TapToPlay;
+        MobilKiru = r.MobilKiru;
+        stageSelect = r.stageSelect;
+        worldSelect = r.worldSelect;
+        settingBtn = r.settingBtn;
+        asap = r.asap;
+        credit = r.credit;
+        popUpLogin = r.popUpLogin;
+        popUpUnlockHint = r.popUpUnlockHint;
+        soalNotification = r.soalNotification;
+        rouletteStar = r.rouletteStar;
+        webNotification = r.webNotification;
+        moreGames = r.moreGames;
+        selectMode = r.selectMode;
+        Anim_LevelSelect = r.Anim_LevelSelect;
+        Anim_WorldSelect = r.Anim_WorldSelect;
+        resetStarNotif = r.resetStarNotif;
+        resetStarConfirm = r.resetStarConfirm;
+        selectModeNotif = r.selectModeNotif;
+        lineErrorNotif = r.lineErrorNotif;
+        suaraBan = r.suaraBan;
+        suaraMembal = r.suaraMembal;
+        suaraKlakson = r.suaraKlakson;
+        musicMenu = r.musicMenu;
+    } else if (activeSceneIs(GameData::Scene_Game)) {
+        bubbleResult = r.bubbleResult;
+        mainMenuBox = r.mainMenuBox;
+        mainHintMenu = r.mainHintMenu;
+        hintMenu = r.hintMenu;
+        selamatBermain = r.selamatBermain;
+        timer = r.timer;
+        submitButton = r.submitButton;
+        Img_roulette = r.Img_roulette;
+        sfxMenu2 = r.sfxMenu2;
+        sfxLoseStar = r.sfxLoseStar;
+    } else if (activeSceneIs(GameData::Scene_Result)) {
+        glowScroll = r.glowScroll;
+        star1 = r.Star1;
+        star2 = r.Star2;
+        star3 = r.Star3;
+        rewardShare = r.rewardShare;
+        popUpShare = r.popUpShare;
+        nextWorldNotification = r.nextWorldNotification;
+        sfxGotStar = r.sfxGotStar;
+    } else if (activeSceneIs(GameData::Scene_TambahSoal)) {
+        popUpBuatSoal = r.popUpBuatSoal;
+    }
+}
+
+// ---------------------------------------------------------------- the dispatcher
+
+const AnimationController::Row* AnimationController::rows(int& count) {
+    using AC = AnimationController;
+    static const Row table[] = {
+        {"WorldMenu", "close", [](AC& a) { hide(a.levelSelect); show(a.MobilKiru); }},
+        {"WorldMenu", "world", [](AC& a) { hide(a.worldSelect); show(a.stageSelect); }},
+        {"WorldMenu", "lockedWorld", [](AC& a) { show(a.popUpUnlockHint); hide(a.worldSelect); }},
+        {"WorldMenu", "buatSoal", [](AC& a) { show(a.popUpLogin); hide(a.worldSelect); }},
+        {"StageMenu", "close", [](AC& a) { show(a.worldSelect); hide(a.stageSelect); }},
+        {"StageMenu", "lockedStage", [](AC& a) { show(a.popUpUnlockHint); hide(a.stageSelect); }},
+        {"HelpMenu", "help", [](AC& a) { show(a.helpBox); }},
+        {"HelpMenu", "close", [](AC& a) {
+             // The greeting follows the help only in a Normal-mode stage.
+             if (activeSceneIs(GameData::Scene_Game) && GameData::GilaMode::iGilaMode() != 1 &&
+                 GameData::EnglishMode::iEnglishMode() != 1)
+                 show(a.selamatBermain);
+             hide(a.helpBox);
+         }},
+        {"GameMenu", "close", [](AC& a) { hide(a.selamatBermain); }},
+        {"FBLogin", "close", [](AC& a) { show(a.worldSelect); hide(a.popUpLogin); }},
+        {"FBShare", "close", [](AC& a) { show(a.rewardShare); hide(a.popUpShare); }},
+        {"RewardShare", "close", [](AC& a) { hide(a.rewardShare); }},
+        {"UnlockHint", "close", [](AC& a) {
+             if (GameData::popUpHintTag == GameData::Tag_WrdPopUpHint) { show(a.worldSelect); hide(a.popUpUnlockHint); }
+             else if (GameData::popUpHintTag == GameData::Tag_StgPopUpHint) { show(a.stageSelect); hide(a.popUpUnlockHint); }
+         }},
+        {"HintMenu", "shop", [](AC& a) { show(a.shopMenu); hide(a.hintMenu); }},
+        {"HintMenu", "roulette", [](AC& a) { show(a.rouletteMenu); hide(a.hintMenu); }},
+        {"HintMenu", "close", [](AC& a) { hide(a.mainHintMenu); GameData::onMenuScene = GameData::GAME_MENU; }},
+        {"ShopMenu", "close", [](AC& a) {
+             if (GameData::onMenuScene == GameData::Scene_Menu) hide(a.shopMenu);
+             else if (GameData::onMenuScene == GameData::Scene_Game) { show(a.hintMenu); hide(a.shopMenu); }
+             GameData::onMenuScene.clear();
+         }},
+        {"MoreGames", "close", [](AC& a) { hide(a.moreGames); }},
+        {"SelectMode", "close", [](AC& a) { hide(a.selectMode); }},
+        {"SelectModeNotif", "close", [](AC& a) { hide(a.selectModeNotif); }},
+        {"LINEErrorNotif", "close", [](AC& a) { hide(a.lineErrorNotif); }},
+        {"ResetStarNotif", "close", [](AC& a) { hide(a.resetStarNotif); }},
+        {"ResetStarConfirm", "close", [](AC& a) { hide(a.resetStarConfirm); }},
+        {"HintMenu", "used", [](AC& a) { hide(a.mainHintMenu); }},
+        {"RouletteMenu", "close", [](AC& a) { hide(a.rouletteMenu); enable(a.timer); }},
+        {"RouletteMenu", "used", [](AC& a) {
+             enable(a.closeButton);
+             hide(a.efekCahaya);
+             show(a.pointer);
+             show(a.prizeMenu);
+             if (a.Img_roulette) a.Img_roulette->gameObject()->rotation = 0;
+             else Log::write(kOkay);
+         }},
+        {"RouletteStarMenu", "close", [](AC& a) { hide(a.rouletteMenu); }},
+        {"RouletteStarMenu", "used", [](AC& a) {
+             enable(a.closeButton);
+             hide(a.efekCahaya);
+             show(a.pointer);
+             hide(a.rouletteStar);
+             show(a.prizeMenu);
+         }},
+        {"RouletteMenu", "roulette", [](AC& a) { hide(a.rouletteMenu); show(a.rouletteNotification); }},
+        {"GetPrizeMenu", "close", [](AC& a) {
+             if (GameData::onMenuScene == GameData::WORLD_MENU) {
+                 GameData::onMenuScene.clear();
+#ifdef KIRU_HAS_ROULETTE_CONTROLLER
+                 if (RouletteController::instance) RouletteController::instance->_disableSpin();
+                 else Log::write(kOkay);
+#else
+                 Log::write(kOkay);
+#endif
+                 show(a.rouletteStar);
+             }
+             hide(a.prizeMenu);
+             hide(a.rouletteMenu);
+         }},
+        {"BackToMainMenu", "backToMainMenu", [](AC& a) { hide(a.mainMenuBox); }},
+        {"BuatSoal", "close", [](AC& a) {
+             kiru::GameObject* reward = nullptr;
+#ifdef KIRU_HAS_GET_REWARD
+             if (GetReward::instance && GameData::randomReward >= 0 &&
+                 size_t(GameData::randomReward) < GetReward::instance->rewardList.size())
+                 reward = GetReward::instance->rewardList[size_t(GameData::randomReward)];
+#endif
+             hide(reward);
+             hide(a.popUpBuatSoal);
+         }},
+        {"Credit", "close", [](AC& a) { hide(a.credit); }},
+        {"BuyNotification", "close", [](AC& a) { hide(a.buyNotification); }},
+        {"NotifSubmitSoal", "close", [](AC& a) { hide(a.soalNotification); }},
+        {"ResultMenu", "close", [](AC& a) { hide(a.nextWorldNotification); }},
+        {"ExitNotification", "close", [](AC& a) { hide(a.exitNotification); }},
+        {"RouletteNotification", "close", [](AC& a) { hide(a.rouletteNotification); }},
+        {"WebNotification", "close", [](AC& a) { hide(a.webNotification); }},
+    };
+    count = int(std::size(table));
+    return table;
+}
+
+void AnimationController::ChangeMenu() {
+    Log::write("sceneState : " + GameData::sceneState + " | buttonTag : " + GameData::buttonTag);
+    int n = 0;
+    const Row* table = rows(n);
+    for (int i = 0; i < n; ++i) {
+        if (GameData::sceneState == table[i].sceneState && GameData::buttonTag == table[i].buttonTag) {
+            table[i].steps(*this);
+            break;
+        }
+    }
+    GameData::sceneState.clear();
+    GameData::buttonTag.clear();
+}
+
+// ---------------------------------------------------------------- sounds
+
+void AnimationController::_playBgmMenu() { GameData::soundSourceAnotherGO(GameData::BGM_SOUNDSOURCE, bgmMenu, musicMenu); }
+void AnimationController::_suaraScroll() { GameData::soundSourceAnotherGO(GameData::SFX2_SOUNDSOURCE, sfxMenu2, suaraScroll); }
+void AnimationController::_suaraBan() { GameData::soundSourceAnotherGO(GameData::SFX2_SOUNDSOURCE, sfxMenu2, suaraBan); }
+void AnimationController::_suaraMembal() { GameData::soundSourceAnotherGO(GameData::SFX2_SOUNDSOURCE, sfxMenu2, suaraMembal); }
+void AnimationController::_suaraKlakson() { GameData::soundSourceAnotherGO(GameData::SFX2_SOUNDSOURCE, sfxMenu2, suaraKlakson); }
+void AnimationController::_sfxPrize() { GameData::soundSourceAnotherGO(GameData::SFX3_SOUNDSOURCE, sfxMenu3, sfxPrize); }
+void AnimationController::_sfxLoseStar() { GameData::soundSourceAnotherGO(GameData::SFX3_SOUNDSOURCE, sfxMenu3, sfxLoseStar); }
+void AnimationController::_sfxGotStar() {
+    GameData::soundSourceAnotherGO(GameData::SFX3_SOUNDSOURCE, sfxMenu3, sfxGotStar);
+    GameData::soundVolume(GameData::SFX3_SOUNDSOURCE, sfxMenu3, 0.4f);
+}
+
+// ---------------------------------------------------------------- other clip events
+
+void AnimationController::frameAnim(float frame) { GameData::frameAnim = frame; }
+
+void AnimationController::correctEffect() {
+    if (engine().prefs().getString(GameData::Key_Result, "") == GameData::typeCorrect) {
+        show(glowScroll);
+        show(efekCahaya);
+    }
+}
+
+void AnimationController::ChangeScene() {
+    sceneName = engine().prefs().getString(GameData::Key_SceneToGo, "");
+    if (!engine().resources().sceneExists(sceneName)) {
+        // Nothing to go to: stay here, keep the sound channels, and uncover the scene.
+        Log::write("ChangeScene", "no scene file for \"" + sceneName + "\", staying in " + engine().activeScene());
+        gameObject()->setActive(false);
+        return;
+    }
+    GameData::GoToScene(sceneName);
+    for (const char* channel : {GameData::BGM_SOUNDSOURCE, GameData::SFX_SOUNDSOURCE, GameData::SFX2_SOUNDSOURCE,
+                                GameData::SFX3_SOUNDSOURCE}) {
+        if (kiru::GameObject* o = engine().find(channel)) engine().destroy(o);
+        else Log::write(kOkay);
+    }
+}
+
+void AnimationController::hideBubbleResult() {
+    if (CursorController::instance) CursorController::instance->waitingAnimation = false;
+    else Log::write(kOkay);
+    show(submitButton ? submitButton->gameObject() : nullptr);
+    hide(bubbleResult);
+}
+
+void AnimationController::disableTransitionOpen() { hide(transitionOpen); }
+
+void AnimationController::disableMainMenuBox() {
+    enable(timer);
+    hide(mainMenuBox);
+}
+
+void AnimationController::showTapToPlay() {
+    show(TapToPlay);
+    show(asap);
+}
+
+void AnimationController::hidelevelSelect() {
+    if (Anim_LevelSelect) Anim_LevelSelect->setTrigger(GameData::Hide);
+    else Log::write(kOkay);
+}
+
+void AnimationController::showlevelSelect() {
+    if (Anim_LevelSelect) Anim_LevelSelect->setTrigger(GameData::Show);
+    else Log::write(kOkay);
+}
+
+void AnimationController::showMenuSelect() {
+    if (GameData::buttonTag != GameData::Tag_BuatSoal) return;
+    if (Anim_WorldSelect) Anim_WorldSelect->setTrigger(GameData::Show);
+    else Log::write(kOkay);
+}
+
+void AnimationController::showStar(int n, kiru::GameObject* starObj) {
+    star = GameData::tempStar;
+    if (GameData::resultType == GameData::typeCorrect && star >= n) show(starObj);
+}
+
+void AnimationController::showStar1() { showStar(1, star1); }
+void AnimationController::showStar2() { showStar(2, star2); }
+void AnimationController::showStar3() { showStar(3, star3); }
