@@ -1,0 +1,197 @@
+#include "stage/answer_container.h"
+#include "engine/animator.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "online/gp_achievement_controller.h"
+#include "stage/cursor_controller.h"
+#include "stage/game_scene_controller.h"
+#include "stage/star_controller.h"
+
+static const bool registered = kiru::ComponentType<AnswerContainer>("AnswerContainer")
+                                   .field("timer", &AnswerContainer::timer)
+                                   .field("transition", &AnswerContainer::transition)
+                                   .field("CorrectAnswer", &AnswerContainer::CorrectAnswer)
+                                   .field("UserAnswer", &AnswerContainer::UserAnswer)
+                                   .field("CursorIndex", &AnswerContainer::CursorIndex)
+                                   .field("currentStage", &AnswerContainer::currentStage)
+                                   .field("currentWorld", &AnswerContainer::currentWorld)
+                                   .field("StarDataPrefKey", &AnswerContainer::StarDataPrefKey)
+                                   .field("ANIM_BubbleResult", &AnswerContainer::ANIM_BubbleResult)
+                                   .field("ANSWER_CHARS", &AnswerContainer::ANSWER_CHARS)
+                                   .field("sfxGame", &AnswerContainer::sfxGame)
+                                   .field("sfxGame2", &AnswerContainer::sfxGame2)
+                                   .field("charTalkBad", &AnswerContainer::charTalkBad)
+                                   .field("charTalkGood", &AnswerContainer::charTalkGood)
+                                   .field("hooray", &AnswerContainer::hooray)
+                                   .op("CheckAnswer", &AnswerContainer::CheckAnswer)
+                                   .op("decreaseLetterChecked", &AnswerContainer::decreaseLetterChecked)
+                                   .op("wrongResult", &AnswerContainer::wrongResult)
+                                   .op("almostResult", &AnswerContainer::almostResult)
+                                   .op("correctResult", &AnswerContainer::correctResult)
+                                   .done();
+
+namespace {
+kiru::Preferences& prefs() { return kiru::Engine::current()->prefs(); }
+
+void showBubble(const std::string& text) {
+    if (GameSceneController::instance) GameSceneController::instance->showBubbleResult(text);
+    else kiru::Log::write("it's okay");
+}
+}
+
+// ------------------------------------------------------------------ entry
+
+void AnswerContainer::SetAnswerChars(const std::vector<kiru::GameObject*>& slots) {
+    ANSWER_CHARS.assign(slots.size(), nullptr);
+    for (size_t i = 0; i < slots.size(); ++i)
+        ANSWER_CHARS[i] = slots[i] ? slots[i]->getInChildren<kiru::Text>() : nullptr;
+}
+
+void AnswerContainer::UpdateAnswer(std::string Value, CursorMoveType type) {
+    CursorController* cursor = CursorController::instance;
+    CursorIndex = cursor ? cursor->CursorPositionIndex : 0;
+    const int c = CursorIndex;
+    kiru::Text* slot = c >= 0 && c < int(ANSWER_CHARS.size()) ? ANSWER_CHARS[size_t(c)] : nullptr;
+
+    if (!slot || !cursor) {
+        kiru::Log::write("it's okay");
+    } else if (type == CursorMoveType::FORWARD && Value != "_") {
+        // Overwriting a filled slot does not count it again.
+        if (slot->text == "_") GameData::letterChecked += 1;
+        slot->text = Value;
+        GameData::maxCountLetter();
+        cursor->UpdateCursorPosition(CursorMoveType::FORWARD);
+        cursor->ShowHideSubmitButton();
+    } else if (type == CursorMoveType::BACKWARD && Value == "_") {
+        if (slot->text != "_") {
+            // The first erase clears the letter under the cursor; the cursor stays.
+            decreaseLetterChecked();
+            slot->text = "_";
+            cursor->ShowHideSubmitButton();
+            GameData::minCountLetter();
+        } else {
+            // On an empty slot: step back one letter slot and clear it.
+            decreaseLetterChecked();
+            cursor->UpdateCursorPosition(CursorMoveType::BACKWARD);
+            cursor->ShowHideSubmitButton();
+            const int now = cursor->CursorPositionIndex;
+            if (now >= 0 && now < int(ANSWER_CHARS.size()) && ANSWER_CHARS[size_t(now)])
+                ANSWER_CHARS[size_t(now)]->text = "_";
+            else
+                kiru::Log::write("it's okay");
+            GameData::minCountLetter();
+        }
+    }
+    kiru::Log::write("letterChecked : " + std::to_string(GameData::letterChecked) +
+                     " | totalLetters : " + std::to_string(GameData::totalLetters));
+}
+
+void AnswerContainer::decreaseLetterChecked() {
+    // Judged on the slot before the cursor's index at the start of the press; a space
+    // slot's empty text counts as filled.
+    const int before = CursorIndex - 1;
+    if (before < 0 || before >= int(ANSWER_CHARS.size()) || !ANSWER_CHARS[size_t(before)]) {
+        kiru::Log::write("it's okay");
+        return;
+    }
+    if (ANSWER_CHARS[size_t(before)]->text != "_") GameData::letterChecked -= 1;
+}
+
+// ------------------------------------------------------------------ checking
+
+float AnswerContainer::matchRatio(const std::string& user, const std::string& correct) {
+    if (correct.empty()) return 0.0f;  // no answer on the board: never right
+    int matches = 0;
+    for (size_t i = 0; i < correct.size(); ++i)
+        if (i < user.size() && user[i] == correct[i]) ++matches;
+    return float(matches) / float(correct.size());
+}
+
+void AnswerContainer::CheckAnswer() {
+    UserAnswer.clear();
+    for (kiru::Text* t : ANSWER_CHARS) {
+        if (!t || t->text.empty()) UserAnswer += ' ';
+        else UserAnswer += t->text;
+    }
+    const float ratio = matchRatio(UserAnswer, CorrectAnswer);
+    if (ratio < 0.8f) wrongResult();
+    else if (ratio < 1.0f) almostResult();
+    else correctResult();
+    UserAnswer.clear();
+}
+
+void AnswerContainer::wrongResult() {
+    result = ResultType::WRONG;
+    if (StarController* stars = timer ? timer : StarController::instance) stars->RemoveStar();
+    GameData::animTrigger = GameData::isWrong;
+    showBubble("Salah, ayo tebak lagi !");
+    GameData::soundSourceAnotherGO(GameData::SFX_SOUNDSOURCE, sfxGame, charTalkBad);
+}
+
+void AnswerContainer::almostResult() {
+    result = ResultType::ALMOST;
+    if (StarController* stars = timer ? timer : StarController::instance) stars->RemoveStar();
+    GameData::animTrigger = GameData::isAlmost;
+    showBubble("Hampir benar, ayo tebak lagi !");
+    GameData::soundSourceAnotherGO(GameData::SFX_SOUNDSOURCE, sfxGame, charTalkBad);
+}
+
+void AnswerContainer::correctResult() {
+    kiru::Preferences& p = prefs();
+    currentWorld = p.getInt(GameData::Key_World);
+    currentStage = p.getInt(GameData::Key_StageText);
+    kiru::Log::write("world", std::to_string(currentWorld));
+    kiru::Log::write("stage", std::to_string(currentStage));
+
+    // Normal mode opens the next stage; the stage number is 1-based, so this is its key.
+    if (GameData::GilaMode::iGilaMode() != 1 && GameData::EnglishMode::iEnglishMode() != 1) {
+        StarDataPrefKey = "StarWorld" + std::to_string(currentWorld) + "Stage" + std::to_string(currentStage);
+        kiru::Log::write("prefkey 1", StarDataPrefKey);
+        if (!p.hasKey(StarDataPrefKey) && p.getInt(GameData::Key_Stage) <= 9) {
+            p.setInt(StarDataPrefKey, 0);
+            kiru::Log::write("prefkey 2", StarDataPrefKey);
+        }
+    }
+
+    // The last stage of a world opens the next world, in every mode.
+    if (p.getInt(GameData::Key_StageText) == 10) {
+        const int w = p.getInt(GameData::Key_World);
+        p.setInt(GameData::Key_UnlockedWorld + std::to_string(w + 1), w + 1);
+        currentWorld = w + 1;
+        kiru::Log::write("StageText:" + std::to_string(p.getInt(GameData::Key_StageText)));
+        kiru::Log::write("currentWorld:" + std::to_string(currentWorld));
+    }
+
+    StarController* stars = timer ? timer : StarController::instance;
+    if (stars) {
+        stars->setEnabled(false);
+        stars->saveLastTime();
+    } else {
+        kiru::Log::write("it's okay");
+    }
+    result = ResultType::CORRECT;
+    if (stars) stars->SetStar();
+
+    GPAchievementController* gp = GPAchievementController::instance;
+    if (gp) {
+        gp->_achievement_collect_30_star();
+        gp->_achievement_collect_60_star();
+    }
+
+    p.setString(GameData::Key_SceneToGo, GameData::Scene_Result);
+    p.setString(GameData::Key_Result, resultTypeName(ResultType::CORRECT));
+    GameData::animTrigger = GameData::isCorrect;
+    showBubble("Benar, selamat ya!");
+    GameData::soundSourceAnotherGO(GameData::SFX_SOUNDSOURCE, sfxGame, charTalkGood);
+    GameData::soundSourceAnotherGO(GameData::SFX2_SOUNDSOURCE, sfxGame2, hooray);
+    GameData::soundVolume(GameData::SFX2_SOUNDSOURCE, sfxGame2, 0.3f);
+
+    if (gp) {
+        gp->_achievement_answer_question_in_10_sec();
+        gp->_achievement_answer_question_in_30_sec();
+        gp->_achievement_clear_world_1();
+        gp->_achievement_clear_world_2();
+        gp->_achievement_clear_world_3();
+    }
+}

@@ -1,0 +1,136 @@
+#include "stage/star_controller.h"
+#include <algorithm>
+#include <sstream>
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
+#include "state/game_data.h"
+
+static const bool registered = kiru::ComponentType<StarController>("StarController")
+                                   .field("StarObj", &StarController::StarObj)
+                                   .field("TimerBar", &StarController::TimerBar)
+                                   .field("tempLoadStar", &StarController::tempLoadStar)
+                                   .field("tempStar", &StarController::tempStar)
+                                   .field("isTiming", &StarController::isTiming)
+                                   .field("transition", &StarController::transition)
+                                   .field("loseStar1", &StarController::loseStar1)
+                                   .field("loseStar2", &StarController::loseStar2)
+                                   .field("loseStar3", &StarController::loseStar3)
+                                   .field("warning", &StarController::warning)
+                                   .field("buttonSubmit", &StarController::buttonSubmit)
+                                   .field("StarCounter", &StarController::StarCounter)
+                                   .op("RemoveStar", &StarController::RemoveStar)
+                                   .op("SetStar", &StarController::SetStar)
+                                   .op("saveLastTime", &StarController::saveLastTime)
+                                   .op("updateStarCurrency", &StarController::updateStarCurrency)
+                                   .done();
+
+namespace {
+kiru::Preferences& prefs() { return kiru::Engine::current()->prefs(); }
+
+std::string number(float v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+void show(kiru::GameObject* o) {
+    if (o) o->setActive(true);
+}
+
+void hideIfShown(kiru::GameObject* o) {
+    if (o && o->activeSelf()) o->setActive(false);
+}
+
+kiru::GameObject* star(const std::vector<kiru::GameObject*>& stars, int i) {
+    return i >= 0 && i < int(stars.size()) ? stars[size_t(i)] : nullptr;
+}
+}
+
+void StarController::awake() {
+    registerInstance(instance);
+    isTiming = true;
+}
+
+void StarController::start() { timeLimit = maxTime; }
+
+void StarController::update() {
+    if (!isTiming) return;
+    if (timeLimit >= maxTime) {
+        // Time added by a power-up never goes past the full countdown.
+        timeLimit = maxTime;
+        kiru::Log::write("timeLimit", number(timeLimit));
+    }
+    timeLimit -= engine().deltaTime();
+
+    float fill = maxTime > 0 ? std::clamp(timeLimit / maxTime, 0.0f, 1.0f) : 0.0f;
+    if (TimerBar) {
+        TimerBar->fillAmount = fill;
+        fill = TimerBar->fillAmount;
+    }
+    if (fill <= 0.68f) {
+        hideIfShown(star(StarObj, 0));
+        show(loseStar3);
+    }
+    if (fill <= 0.35f) {
+        hideIfShown(star(StarObj, 1));
+        show(loseStar2);
+    }
+    if (timeLimit <= 15) show(warning);
+    if (timeLimit <= 0) {
+        isTiming = false;
+        if (buttonSubmit) buttonSubmit->interactable = false;
+        hideIfShown(star(StarObj, 2));
+        show(loseStar1);
+        prefs().setString(GameData::Key_SceneToGo, GameData::Scene_Result);
+        prefs().setString(GameData::Key_Result, resultTypeName(ResultType::TIMESUP));
+        startRoutine("waitTimesUp", waitTimesUp());
+    }
+}
+
+kiru::Routine StarController::waitTimesUp() {
+    co_await kiru::Seconds(0.8);
+    show(transition);
+}
+
+void StarController::RemoveStar() {
+    if (StarCounter <= 1) {
+        if (auto* s = star(StarObj, StarCounter)) s->setActive(false);
+        StarCounter += 1;
+    }
+    if (StarCounter == 2) show(loseStar2);
+    else if (StarCounter == 1) show(loseStar3);
+}
+
+void StarController::SetStar() {
+    tempStar = 0;
+    for (auto* s : StarObj)
+        if (s && s->activeSelf()) ++tempStar;
+    GameData::tempStar = tempStar;
+    prefs().setInt(GameData::Key_tempStar, tempStar);
+
+    const int w = prefs().getInt(GameData::Key_World);
+    const int k = prefs().getInt(GameData::Key_StageText) - 1;
+    const bool gila = GameData::GilaMode::iGilaMode() == 1;
+    const bool english = !gila && GameData::EnglishMode::iEnglishMode() == 1;
+    if (gila) tempLoadStar = GameData::GilaMode::GetStarValue(w, k);
+    else if (english) tempLoadStar = GameData::EnglishMode::GetStarValue(w, k);
+    else tempLoadStar = prefs().getInt(GameData::starWorldKey(w, k), 0);
+
+    // Only an improvement is stored and paid out.
+    if (tempLoadStar >= tempStar) return;
+    if (gila) GameData::GilaMode::SetStarValue(w, k, tempStar);
+    else if (english) GameData::EnglishMode::SetStarValue(w, k, tempStar);
+    else prefs().setInt(GameData::starWorldKey(w, k), tempStar);
+    updateStarCurrency();
+}
+
+void StarController::saveLastTime() { prefs().setFloat(GameData::Key_lastTimer, timeLimit); }
+
+float StarController::loadLastTime() { return prefs().getFloat(GameData::Key_lastTimer); }
+
+void StarController::updateStarCurrency() {
+    if (!prefs().hasKey(GameData::Key_starCurrency)) prefs().setInt(GameData::Key_starCurrency, 0);
+    prefs().setInt(GameData::Key_starCurrency, prefs().getInt(GameData::Key_starCurrency) + (tempStar - tempLoadStar));
+}
