@@ -95,7 +95,7 @@ int runApp(int argc, char** argv) {
         vo.fullscreen = opt.fullscreen;
         vo.width = opt.width;
         vo.height = opt.height;
-        vo.software = opt.software || opt.video == "offscreen";
+        vo.software = opt.software;
         vo.vsync = !opt.fixedStep;
         if (!v->open(vo, error)) {
             std::fprintf(stderr, "kiru: %s\n", error.c_str());

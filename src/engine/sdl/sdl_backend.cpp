@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 #include "engine/log.h"
 
@@ -34,6 +35,29 @@ std::string keyName(SDL_Keycode k) {
 
 // ---------------------------------------------------------------- video
 
+namespace {
+// The OpenGL renderer string of the current context, when the renderer uses OpenGL.
+std::string glRendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get || !SDL_GL_GetCurrentContext()) return {};
+    const unsigned char* r = get(0x1F01 /* GL_RENDERER */);
+    return r ? reinterpret_cast<const char*>(r) : "";
+}
+bool hasGpuDevice() {
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0 || e.path().filename().string().rfind("card", 0) == 0) return true;
+    return false;
+}
+bool cpuRasterizer() {
+    std::string r = glRendererName();
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (r.find(cpu) != std::string::npos) return true;
+    return false;
+}
+}
+
 SdlVideo::~SdlVideo() {
     for (auto& [_, t] : textures_) if (t.tex) SDL_DestroyTexture(t.tex);
     for (auto& [_, t] : texts_) if (t.tex.tex) SDL_DestroyTexture(t.tex.tex);
@@ -49,8 +73,6 @@ SdlVideo::~SdlVideo() {
 bool SdlVideo::open(const SdlVideoOptions& opts, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    // With the software renderer, present the window surface directly, not through OpenGL.
-    if (opts.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) { error = std::string("cannot start video: ") + SDL_GetError(); return false; }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opts.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow("KIRU", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width, opts.height, flags);
@@ -58,7 +80,20 @@ bool SdlVideo::open(const SdlVideoOptions& opts, std::string& error) {
     fullscreen_ = opts.fullscreen;
     SDL_SetWindowMinimumSize(window_, 320, 180);
     Uint32 rflags = opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (!opts.software) renderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
+    // No render node at all: no GPU to ask, so skip loading OpenGL.
+    bool software = opts.software || (!opts.accelerated && !hasGpuDevice());
+    if (!software) {
+        renderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
+        // Without a GPU the "accelerated" renderer is Mesa drawing on the CPU: SDL's own
+        // software renderer draws our layers faster and with half the memory.
+        if (renderer_ && !opts.accelerated && cpuRasterizer()) {
+            Log::write("renderer", "no GPU (" + glRendererName() + "), using the software renderer");
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            software = true;
+        }
+    }
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) { error = std::string("cannot create a renderer: ") + SDL_GetError(); return false; }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

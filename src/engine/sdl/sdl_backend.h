@@ -20,6 +20,7 @@ namespace kiru {
 struct SdlVideoOptions {
     bool fullscreen = false;
     bool software = false;   // force the software renderer
+    bool accelerated = false; // keep the accelerated renderer even when it draws on the CPU (measurements)
     bool vsync = true;
     int width = 1280, height = 720;
 };
