@@ -36,6 +36,8 @@ std::optional<Clip> parseClip(const nlohmann::json& j, std::string& error) {
     if (!j.contains("length") || !j["length"].is_number()) { error = "clip needs a numeric \"length\""; return std::nullopt; }
     c.length = j["length"].get<float>();
     c.loop = j.value("loop", false);
+    c.motion = j.value("motion", "");
+    if (!c.motion.empty() && c.motion != "ui" && c.motion != "ambient") { error = "\"motion\" is \"ui\" or \"ambient\""; return std::nullopt; }
     if (j.contains("tracks")) {
         if (!j["tracks"].is_array()) { error = "\"tracks\" must be a list"; return std::nullopt; }
         for (size_t i = 0; i < j["tracks"].size(); ++i) {
@@ -169,7 +171,16 @@ void fireClipEvents(const Clip& clip, float from, float to, GameObject* root) {
 
 // ---------------------------------------------------------------- Animator
 
-float& Animator::globalSpeed() { static float s = 1; return s; }
+bool& Animator::reducedMotion() { static bool on = false; return on; }
+
+namespace {
+float motionFactor(const Clip& c) {
+    if (!Animator::reducedMotion()) return 1;
+    if (c.motion == "ui") return 2.5f;
+    if (c.motion == "ambient") return 0;
+    return 1;
+}
+}
 
 bool Animator::build(std::string& error) {
     states_.clear();
@@ -319,7 +330,7 @@ void Animator::advance(float dt) {
     const State& s = it->second;
     if (!s.clip) return;
     const Clip& clip = *s.clip;
-    float step = dt * s.speed * globalSpeed();
+    float step = dt * s.speed * motionFactor(clip);
     // Entering a state this frame plays it from its start; the first frame still advances.
     enteredThisStep_ = false;
     float from = lastT_;
@@ -379,7 +390,7 @@ void Animation::advance(float dt) {
         if (!p.on) continue;
         const Clip& c = *p.clip;
         float from = p.t;
-        p.t += dt;
+        p.t += dt * motionFactor(c);
         if (c.loop && c.length > 0) {
             if (p.t > c.length) { fireClipEvents(c, from, c.length, gameObject()); from = -1e-6f; p.t = std::fmod(p.t, c.length); }
         } else if (p.t >= c.length) {

@@ -30,6 +30,9 @@ struct Clip {
     std::string name;
     float length = 0;
     bool loop = false;
+    // "ui": panel and transition clips, shortened under reduced motion;
+    // "ambient": decoration (clouds), held still under reduced motion.
+    std::string motion;
     std::vector<ClipTrack> tracks;
     std::vector<ClipEvent> events;
 };
@@ -79,8 +82,8 @@ public:
     bool build(std::string& error);
     // Advances by dt, applies the clip and fires events (called by the engine).
     void advance(float dt);
-    // Sets the speed factor for every clip (reduced motion shortens panel clips).
-    static float& globalSpeed();
+    // Reduced motion: "ui" clips play 2.5 times faster (0.25 s becomes 0.1 s), "ambient" clips hold still.
+    static bool& reducedMotion();
 
     void awake() override;
     void onEnable() override;

@@ -394,6 +394,7 @@ void Engine::replaceScene(const std::string& name, const std::string& text) {
         return;
     }
     activeScene_ = name;
+    applyDisplaySettings();
     Log::write("scene loaded", name);
     if (onSceneChanged) onSceneChanged(name);
 }
@@ -535,6 +536,12 @@ void Engine::drawObject(const GameObject* o, std::vector<DrawCommand>& out) cons
         DrawCommand d;
         d.kind = DrawCommand::Image;
         d.sprite = img->sprite.name;
+        if (colourBlindSafe_) {
+            auto it = cbSprites_.find(d.sprite);
+            if (it == cbSprites_.end())
+                it = cbSprites_.emplace(d.sprite, video_.hasSprite(d.sprite + "_cb") ? d.sprite + "_cb" : d.sprite).first;
+            d.sprite = it->second;
+        }
         d.center = c;
         d.size = {size.x * ws.x, size.y * ws.y};
         d.rotation = rot;
@@ -581,6 +588,11 @@ std::vector<DrawCommand> Engine::buildDrawList() const {
             }
     }
     return out;
+}
+
+void Engine::applyDisplaySettings() {
+    colourBlindSafe_ = prefs_.getInt(kKeyColourBlindSafe, 0) == 1;
+    Animator::reducedMotion() = prefs_.getInt(kKeyReducedMotion, 0) == 1;
 }
 
 bool Engine::screenshot(const std::string& path) { return video_.screenshot(path); }

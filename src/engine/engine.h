@@ -2,6 +2,7 @@
 // The engine the game's components run in: scenes of objects, the frame loop,
 // routines, input, the preference store, resources, the clock and random numbers.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -116,6 +117,13 @@ public:
     GameObject* hitTest(Vec2 p) const;
     Color clearColor{0.1f, 0.1f, 0.12f, 1};
 
+    // --- display settings (stored in the preference store, applied at every scene load) ---
+    static constexpr const char* kKeyColourBlindSafe = "Settings/ColourBlindSafe";
+    static constexpr const char* kKeyReducedMotion = "Settings/ReducedMotion";
+    // Colour-blind-safe pictures: a picture NAME is drawn as NAME_cb where that exists.
+    bool colourBlindSafe() const { return colourBlindSafe_; }
+    void applyDisplaySettings();
+
     // --- draw ---
     std::vector<DrawCommand> buildDrawList() const;
     bool screenshot(const std::string& path);
@@ -171,6 +179,8 @@ private:
     bool quit_ = false;
     bool inFrame_ = false;
     int nextVoice_ = 1;
+    bool colourBlindSafe_ = false;
+    mutable std::map<std::string, std::string> cbSprites_;
     Engine* previous_ = nullptr;
 };
 

@@ -1,0 +1,56 @@
+// The player's display settings: reduced motion and colour-blind-safe pictures.
+#include "test_support.h"
+#include "engine/animator.h"
+
+namespace kiru::test {
+namespace {
+
+class DisplaySettingsTest : public EngineTest {
+protected:
+    ~DisplaySettingsTest() override { Animator::reducedMotion() = false; }
+    void loadWith(int reduced, int colourBlind) {
+        engine->prefs().setInt(Engine::kKeyReducedMotion, reduced);
+        engine->prefs().setInt(Engine::kKeyColourBlindSafe, colourBlind);
+        root.write("assets/anim/pop.json", R"({"motion":"ui","length":0.25,"tracks":[{"prop":"alpha","keys":[[0,0],[0.25,1]]}]})");
+        root.write("assets/anim/drift.json", R"({"motion":"ambient","length":10,"loop":true,"tracks":[{"prop":"pos.x","keys":[[0,0],[10,100]]}]})");
+        root.write("assets/art/t/png/badge.png", "");
+        root.write("assets/art/t/png/badge_cb.png", "");
+        root.write("assets/art/t/png/star.png", "");
+        loadScene(R"({"objects":[
+          {"name":"Panel","animator":{"states":[{"name":"Show","clip":"pop"}]}},
+          {"name":"Cloud","animation":{"clips":["drift"],"playAutomatically":"drift"}},
+          {"name":"Badge","size":[10,10],"image":{"sprite":"badge"}},
+          {"name":"Star","size":[10,10],"image":{"sprite":"star"}}]})");
+    }
+    std::vector<std::string> sprites() {
+        std::vector<std::string> out;
+        for (auto& d : video.last) out.push_back(d.sprite);
+        return out;
+    }
+};
+
+TEST_F(DisplaySettingsTest, NormalMotionPlaysClipsAtTheirLength) {
+    loadWith(0, 0);
+    run(0.1);
+    EXPECT_LT(obj("Panel")->alpha, 0.5f);
+    run(1.0);
+    EXPECT_GT(obj("Cloud")->pos.x, 5.f);
+    EXPECT_EQ(sprites(), (std::vector<std::string>{"badge", "star"}));
+}
+
+TEST_F(DisplaySettingsTest, ReducedMotionShortensPanelClipsAndHoldsCloudsStill) {
+    loadWith(1, 0);
+    run(0.1);
+    EXPECT_FLOAT_EQ(obj("Panel")->alpha, 1.f) << "a 0.25 s panel clip takes 0.1 s";
+    run(1.0);
+    EXPECT_FLOAT_EQ(obj("Cloud")->pos.x, 0.f);
+}
+
+TEST_F(DisplaySettingsTest, ColourBlindSafeDrawsTheAlternativePictureWhereOneExists) {
+    loadWith(0, 1);
+    step();
+    EXPECT_EQ(sprites(), (std::vector<std::string>{"badge_cb", "star"}));
+}
+
+}
+}
