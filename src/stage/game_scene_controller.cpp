@@ -1,0 +1,364 @@
+#include "stage/game_scene_controller.h"
+#include <cstdio>
+#include <filesystem>
+#include "engine/animator.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "menus/background_img_controller.h"
+#include "menus/in_game_character_randomizer.h"
+#include "online/apps_flyer_controller.h"
+#include "online/checking_internet_connection.h"
+#include "online/gp_achievement_controller.h"
+#include "economy/roulette_controller.h"
+#include "economy/get_reward.h"
+#include "economy/shop_controller.h"
+#include "platform/ads.h"
+#include "stage/answer_generator.h"
+#include "stage/cursor_controller.h"
+#include "stage/power_up_controller.h"
+#include "stage/question_generator.h"
+#include "stage/star_controller.h"
+#include "state/game_data.h"
+
+using kiru::Log;
+
+namespace {
+const bool registered =
+    kiru::ComponentType<GameSceneController>("GameSceneController")
+        .field("transition", &GameSceneController::transition)
+        .field("bubbleResult", &GameSceneController::bubbleResult)
+        .field("bubbleResultText", &GameSceneController::bubbleResultText)
+        .field("Anim_BubbleResult", &GameSceneController::Anim_BubbleResult)
+        .field("Anim_BubbleQuestion", &GameSceneController::Anim_BubbleQuestion)
+        .field("backToMainMenuBox", &GameSceneController::backToMainMenuBox)
+        .field("hintBox", &GameSceneController::hintBox)
+        .field("helpBox", &GameSceneController::helpBox)
+        .field("howToPlaySprite", &GameSceneController::howToPlaySprite)
+        .field("howToPlayImage", &GameSceneController::howToPlayImage)
+        .field("rouletteMenu", &GameSceneController::rouletteMenu)
+        .field("shopMenu", &GameSceneController::shopMenu)
+        .field("exitNotification", &GameSceneController::exitNotification)
+        .field("txtRandomMode", &GameSceneController::txtRandomMode)
+        .field("textAmount", &GameSceneController::textAmount)
+        .field("rouletteBtn", &GameSceneController::rouletteBtn)
+        .field("rouletteBtn2", &GameSceneController::rouletteBtn2)
+        .field("Anim_MainMenuBox", &GameSceneController::Anim_MainMenuBox)
+        .field("Anim_Hint", &GameSceneController::Anim_Hint)
+        .field("Anim_Shop", &GameSceneController::Anim_Shop)
+        .field("Anim_Roulette", &GameSceneController::Anim_Roulette)
+        .field("Anim_GetPrize", &GameSceneController::Anim_GetPrize)
+        .field("Anim_rewardShare", &GameSceneController::Anim_rewardShare)
+        .field("Anim_Help", &GameSceneController::Anim_Help)
+        .field("Anim_SelamatBermain", &GameSceneController::Anim_SelamatBermain)
+        .field("Anim_BuyNotification", &GameSceneController::Anim_BuyNotification)
+        .field("Anim_ExitNotification", &GameSceneController::Anim_ExitNotification)
+        .field("Anim_RouletteNotif", &GameSceneController::Anim_RouletteNotif)
+        .field("timer", &GameSceneController::timer)
+        .field("shopController", &GameSceneController::shopController)
+        .field("sfxGame", &GameSceneController::sfxGame)
+        .field("sfxButton", &GameSceneController::sfxButton)
+        .field("message", &GameSceneController::message)
+        .op("OnHintButton", &GameSceneController::OnHintButton)
+        .op("OnShopButton", &GameSceneController::OnShopButton)
+        .op("OnRouletteButton", &GameSceneController::OnRouletteButton)
+        .op("OnMainMenuButton", &GameSceneController::OnMainMenuButton)
+        .op("OnYesButton", &GameSceneController::OnYesButton)
+        .op("OnBtn_YesExit", &GameSceneController::OnBtn_YesExit)
+        .op("shareScreenshot", &GameSceneController::shareScreenshot)
+        .op("OnBtn_Close", &GameSceneController::OnBtn_Close)
+        .op("HideBubbleResult", &GameSceneController::HideBubbleResult)
+        .op("ShowBubbleQuestion", &GameSceneController::ShowBubbleQuestion)
+        .op("CloseTransition", &GameSceneController::CloseTransition)
+        .op("updatePowerUpAmount", &GameSceneController::updatePowerUpAmount)
+        .done();
+
+kiru::Preferences& prefs() { return kiru::Engine::current()->prefs(); }
+
+// The play mode from the two stored flags; Random wins when both are set.
+bool randomMode() { return GameData::GilaMode::iGilaMode() > 0; }
+bool englishMode() { return !randomMode() && GameData::EnglishMode::iEnglishMode() > 0; }
+
+// Hides the picture of reward `index` of the reward list, if there is one.
+void hideRewardPicture(int index) {
+    auto* r = GetReward::instance;
+    if (r && index >= 0 && size_t(index) < r->rewardList.size() && r->rewardList[size_t(index)])
+        r->rewardList[size_t(index)]->setActive(false);
+    else
+        Log::write("it's okay");
+}
+
+void setShown(kiru::GameObject* o, bool on) {
+    if (o) o->setActive(on);
+    else Log::write("it's okay");
+}
+}
+
+void GameSceneController::awake() { registerInstance(instance); }
+
+void GameSceneController::start() {
+    firstPlayTutorial();
+    InitializeGame();
+    GameData::loadUsingPowerUp();
+    GameData::soundCondSetting();
+    GameData::onMenuScene = GameData::GAME_MENU;
+
+    if (txtRandomMode) {
+        auto* label = txtRandomMode->get<kiru::Text>();
+        if (randomMode()) {
+            txtRandomMode->setActive(true);
+            if (label) label->text = "RANDOM MODE";
+        } else if (englishMode()) {
+            txtRandomMode->setActive(true);
+            if (label) label->text = "ENGLISH MODE";
+        } else {
+            txtRandomMode->setActive(false);
+        }
+    }
+    if (BackgroundImgController::instance) BackgroundImgController::instance->setBackgroundImage();
+    if (auto* ads = kiru::AdsClient::get()) ads->loadInterstitial();
+}
+
+void GameSceneController::update() {
+    rouletteHasBeenUsed();
+    exitGame();
+    if (GPAchievementController::instance) GPAchievementController::instance->_achievement_first_use_power_up();
+}
+
+// ---------------------------------------------------------------- scene start
+
+void GameSceneController::firstPlayTutorial() {
+    if (englishMode()) return;
+    const bool random = randomMode();
+    const bool due = random ? prefs().getInt(GameData::Key_firstPlayRandomMode, 1) == 1
+                            : prefs().getInt(GameData::Key_firstPlay, 0) == 1;
+    if (due) {
+        stopTimer();
+        setShown(helpBox, true);
+    }
+    size_t i = random ? 1 : 0;
+    if (howToPlayImage && i < howToPlaySprite.size()) howToPlayImage->sprite = howToPlaySprite[i];
+}
+
+void GameSceneController::InitializeGame() {
+    if (InGameCharacterRandomizer::instance) InGameCharacterRandomizer::instance->GenerateCharacter();
+    if (QuestionGenerator::instance) {
+        QuestionGenerator::instance->GenerateQuestion();
+        QuestionGenerator::instance->validatingNextRow();
+    }
+    if (AnswerGenerator::instance) {
+        AnswerGenerator::instance->GenerateAnswer();
+        if (CursorController::instance) CursorController::instance->SetCharValues(AnswerGenerator::instance->AnswerChars);
+    }
+}
+
+// ---------------------------------------------------------------- every frame
+
+void GameSceneController::rouletteHasBeenUsed() {
+    if (GameData::usedRoulette != 0) return;
+    for (kiru::Image* b : {rouletteBtn, rouletteBtn2}) {
+        if (!b) continue;
+        b->color = kiru::Color{0.5f, 0.5f, 0.5f, 1.f};
+        if (auto* a = b->gameObject()->get<kiru::Animator>()) a->setEnabled(false);
+    }
+}
+
+void GameSceneController::exitGame() {
+    if (engine().input().keyUp("Escape")) setShown(exitNotification, true);
+}
+
+void GameSceneController::OnBtn_YesExit() {
+    click();
+    engine().requestQuit();
+}
+
+// ---------------------------------------------------------------- buttons
+
+void GameSceneController::OnHintButton() {
+    click();
+    stopTimer();
+    GameData::onMenuScene = GameData::Scene_Game;
+    setShown(hintBox, true);
+    GameData::onMenuScene = GameData::HINT_MENU;
+    updatePowerUpAmount();
+}
+
+void GameSceneController::updatePowerUpAmount() {
+    for (int code = 1; code <= 6; ++code) {
+        kiru::Text* label = size_t(code - 1) < textAmount.size() ? textAmount[size_t(code - 1)] : nullptr;
+        GameData::_getPowerUpAmount(label, code);
+    }
+}
+
+void GameSceneController::OnShopButton() {
+    click();
+    Log::write("onshopbutton");
+    setShown(shopMenu, true);
+    GameData::onMenuScene = GameData::Scene_Game;
+    GameData::sceneState = GameData::HINT_MENU;
+    GameData::buttonTag = GameData::Tag_Shop;
+    trigger(Anim_Hint, GameData::Hide);
+}
+
+void GameSceneController::OnRouletteButton() {
+    Log::write("usedRoulette", std::to_string(GameData::usedRoulette));
+    if (GameData::usedRoulette > 0) openRouletteMenu();
+}
+
+void GameSceneController::openRouletteMenu() {
+    click();
+    stopTimer();
+    setShown(rouletteMenu, true);
+}
+
+void GameSceneController::OnMainMenuButton() {
+    click();
+    stopTimer();
+    setShown(backToMainMenuBox, true);
+}
+
+void GameSceneController::OnYesButton() {
+    click();
+    GameData::resetVariable();
+    GameData::sceneState = GameData::Scene_Game;
+    prefs().setInt(GameData::Key_setDefaultBg, 0);
+    prefs().setString(GameData::Key_SceneToGo, GameData::Scene_Menu);
+    setShown(transition, true);
+}
+
+void GameSceneController::shareScreenshot() {
+    click();
+    if (!isProcessing) startRoutine("ShareSS", ShareSS());
+    if (AppsFlyerController::instance)
+        AppsFlyerController::instance->_trackRichEvent("share_content", "do_share_content", "share_content_event");
+}
+
+kiru::Routine GameSceneController::ShareSS() {
+    isProcessing = true;
+    co_await kiru::EndOfFrame();
+    // The picture goes to the folder of the preference store, named by the capture time.
+    kiru::DateTime t = engine().now();
+    char name[40];
+    std::snprintf(name, sizeof name, "%04d-%02d-%02d-%02d%02d%02d.png", t.year, t.month, t.day, t.hour, t.minute,
+                  int(t.second));
+    std::string dir = std::filesystem::path(engine().prefs().path()).parent_path().string();
+    std::string file = (dir.empty() ? std::string(name) : dir + "/" + name);
+    if (engine().screenshot(file)) Log::write("share screenshot", file + " | " + message);
+    else Log::write("share screenshot", "no picture of the screen here");
+    isProcessing = false;
+}
+
+// ---------------------------------------------------------------- closing panels
+
+void GameSceneController::OnBtn_Close(std::string state) {
+    click();
+    GameData::sceneState = state;
+    GameData::buttonTag = GameData::Tag_Close;
+    if (state == GameData::HINT_MENU) {
+        resumeTimer();
+        trigger(Anim_Hint, GameData::Hide);
+    } else if (state == GameData::SHOP_MENU) {
+        updatePowerUpAmount();
+        trigger(Anim_Shop, GameData::Hide);
+    } else if (state == GameData::ROULETTE_MENU) {
+        trigger(Anim_Roulette, GameData::Hide);
+    } else if (state == GameData::GETPRIZE_MENU) {
+        usedPrizePowerUp();
+        GameData::onMenuScene = "";
+        if (RouletteController::instance) RouletteController::instance->_disableSpin();
+        // Only a power-up effect would switch the timer back on, and a prize of a kind already
+        // used (or no prize at all) has none: the countdown would stay frozen. Always resume.
+        resumeTimer();
+        trigger(Anim_GetPrize, GameData::Hide);
+    } else if (state == GameData::HELP_MENU) {
+        if (randomMode()) {
+            prefs().setInt(GameData::Key_firstPlayRandomMode, 0);
+            resumeTimer();
+        } else if (!englishMode()) {
+            firstPlayReward();
+            Log::write("reward");
+        }
+        trigger(Anim_Help, GameData::Close);
+    } else if (state == GameData::REWARDSHARE_MENU) {
+        hideRewardPicture(GameData::randomReward);
+        trigger(Anim_rewardShare, GameData::Hide);
+    } else if (state == GameData::BACKTOMAINMENU_MENU) {
+        GameData::buttonTag = GameData::Tag_BackToMainMenu;
+        resumeTimer();
+        trigger(Anim_MainMenuBox, GameData::Hide);
+    } else if (state == GameData::GAME_MENU) {
+        resumeTimer();
+        trigger(Anim_SelamatBermain, GameData::Hide);
+    } else if (state == GameData::BUY_NOTIFICATION_MENU) {
+        trigger(Anim_BuyNotification, GameData::Hide);
+    } else if (state == GameData::EXIT_NOTIF_MENU) {
+        trigger(Anim_ExitNotification, GameData::Hide);
+    } else if (state == GameData::ROULETTE_NOTIF_MENU) {
+        if (CheckingInternetConnection::instance) CheckingInternetConnection::instance->checkInternetConnection();
+        trigger(Anim_RouletteNotif, GameData::Hide);
+    }
+}
+
+void GameSceneController::usedPrizePowerUp() {
+    Log::write("USING POWER UP WITH ROULETTE");
+    PowerUpController* pu = PowerUpController::instance;
+    switch (prefs().getInt(GameData::Key_prizeCode, 0)) {
+        case 1: if (pu) pu->extendedTime1(); Log::write("USING THIS POWER UP EX TIME 1"); break;
+        case 2: if (pu) pu->extendedTime2(); Log::write("USING THIS POWER UP EX TIME 2"); break;
+        case 3: if (pu) pu->showOneWord(); Log::write("USING THIS POWER UP SHOW 1 WORD"); break;
+        case 4: if (pu) pu->showTwoWord(); Log::write("USING THIS POWER UP SHOW 2 WORD"); break;
+        case 5: if (pu) pu->_stopTime1(); Log::write("USING THIS POWER UP STOP TIME 1"); break;
+        case 6: if (pu) pu->_stopTime2(); Log::write("USING THIS POWER UP STOP TIME 2"); break;
+        default: break;
+    }
+    prefs().setInt(GameData::Key_prizeCode, 0);
+}
+
+void GameSceneController::firstPlayReward() {
+    if (prefs().getInt(GameData::Key_firstPlay, 0) != 1) return;
+    Log::write("TEST");
+    prefs().setInt(GameData::Key_starCurrency, prefs().getInt(GameData::Key_starCurrency, 0) + 10);
+    ShopController* shop = shopController ? shopController : ShopController::instance;
+    if (shop) shop->updateTotalStar();
+    for (int code = 1; code <= 6; ++code) {
+        const std::string key = GameData::powerUpKey(code);
+        const int amount = prefs().getInt(key, 0) + 10;
+        prefs().setInt(key, amount);
+        Log::write("TEST 1", std::to_string(amount));
+        kiru::Text* label = size_t(code - 1) < textAmount.size() ? textAmount[size_t(code - 1)] : nullptr;
+        GameData::_getPowerUpAmount(label, code);
+    }
+    prefs().setInt(GameData::Key_firstPlay, 0);
+}
+
+// ---------------------------------------------------------------- bubbles and transition
+
+void GameSceneController::showBubbleResult(std::string text) {
+    trigger(Anim_BubbleQuestion, GameData::Hide);
+    if (bubbleResultText) bubbleResultText->text = text;
+    setShown(bubbleResult, true);
+}
+
+void GameSceneController::HideBubbleResult() { trigger(Anim_BubbleResult, GameData::Close); }
+
+void GameSceneController::ShowBubbleQuestion() { trigger(Anim_BubbleQuestion, GameData::Show); }
+
+void GameSceneController::CloseTransition() { setShown(transition, true); }
+
+// ---------------------------------------------------------------- helpers
+
+void GameSceneController::stopTimer() {
+    StarController* t = timer ? timer : StarController::instance;
+    if (t) t->setEnabled(false);
+}
+
+void GameSceneController::resumeTimer() {
+    StarController* t = timer ? timer : StarController::instance;
+    if (t) t->setEnabled(true);
+}
+
+void GameSceneController::click() { GameData::soundSourceAnotherGO(GameData::SFX_SOUNDSOURCE, sfxGame, sfxButton); }
+
+void GameSceneController::trigger(kiru::Animator* a, const char* name) {
+    if (a) a->setTrigger(name);
+    else Log::write("it's okay");
+}

@@ -1,0 +1,292 @@
+#include "stage/result_panel_controller.h"
+#include "economy/get_reward.h"
+#include "engine/animator.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "online/fb_controller.h"
+#include "online/hike_manager.h"
+#include "platform/ads.h"
+#include "stage/level_data.h"
+#include "state/game_data.h"
+
+using kiru::Log;
+
+namespace {
+const bool registered =
+    kiru::ComponentType<ResultPanelController>("ResultPanelController")
+        .field("Panel_TimesUp", &ResultPanelController::Panel_TimesUp)
+        .field("Panel_Correct", &ResultPanelController::Panel_Correct)
+        .field("Btn_Wrong", &ResultPanelController::Btn_Wrong)
+        .field("Btn_Correct", &ResultPanelController::Btn_Correct)
+        .field("BGTimeUp", &ResultPanelController::BGTimeUp)
+        .field("BGClear", &ResultPanelController::BGClear)
+        .field("IMG_gunung_kiri", &ResultPanelController::IMG_gunung_kiri)
+        .field("IMG_gunung_kanan", &ResultPanelController::IMG_gunung_kanan)
+        .field("notification", &ResultPanelController::notification)
+        .field("nextWorldText", &ResultPanelController::nextWorldText)
+        .field("Anim_notification", &ResultPanelController::Anim_notification)
+        .field("kamingsun", &ResultPanelController::kamingsun)
+        .field("rewardShare", &ResultPanelController::rewardShare)
+        .field("rewardShareText", &ResultPanelController::rewardShareText)
+        .field("Anim_rewardShare", &ResultPanelController::Anim_rewardShare)
+        .field("transition", &ResultPanelController::transition)
+        .field("adsObj", &ResultPanelController::adsObj)
+        .field("adsText", &ResultPanelController::adsText)
+        .field("adsImg", &ResultPanelController::adsImg)
+        .field("charImg", &ResultPanelController::charImg)
+        .field("sfxResult", &ResultPanelController::sfxResult)
+        .field("sfxBenar", &ResultPanelController::sfxBenar)
+        .field("sfxWaktuHabis", &ResultPanelController::sfxWaktuHabis)
+        .field("sfxButton", &ResultPanelController::sfxButton)
+        .field("Text_Fact", &ResultPanelController::Text_Fact)
+        .op("ShowResultPanel", &ResultPanelController::ShowResultPanel)
+        .op("OnNextStageBtn", &ResultPanelController::OnNextStageBtn)
+        .op("OnRestartBtn", &ResultPanelController::OnRestartBtn)
+        .op("OnMainMenuBtn", &ResultPanelController::OnMainMenuBtn)
+        .op("FBShareStar", &ResultPanelController::FBShareStar)
+        .op("OnBtn_Close", &ResultPanelController::OnBtn_Close)
+        .op("openFreakOutNativeAds", &ResultPanelController::openFreakOutNativeAds)
+        .op("getRewardShareScore", &ResultPanelController::getRewardShareScore)
+        .op("showFreakOutNativeAds", &ResultPanelController::showFreakOutNativeAds)
+        .done();
+
+kiru::Preferences& prefs() { return kiru::Engine::current()->prefs(); }
+
+void setShown(kiru::GameObject* o, bool on) {
+    if (o) o->setActive(on);
+    else Log::write("it's okay");
+}
+
+void tint(kiru::Image* img, kiru::Color c) {
+    if (img) img->color = c;
+}
+
+void trigger(kiru::Animator* a, const char* name) {
+    if (a) a->setTrigger(name);
+    else Log::write("it's okay");
+}
+
+void showBanner(bool on) {
+    if (auto* ads = kiru::AdsClient::get()) on ? ads->showBanner() : ads->hideBanner();
+}
+}
+
+void ResultPanelController::awake() { registerInstance(instance); }
+
+void ResultPanelController::start() {
+    result = prefs().getString(GameData::Key_Result);
+    ShowResultPanel(result);
+    GameData::soundCondSetting();
+    setShown(adsObj, false);
+    showBanner(true);
+}
+
+void ResultPanelController::ShowResultPanel(std::string rs) {
+    GameData::resultType = rs;
+    const kiru::Color faded{1, 1, 1, 0.2f};
+    const kiru::AudioClip* sound = nullptr;
+    if (rs == GameData::typeTimesUp) {
+        setShown(BGTimeUp, true);
+        setShown(BGClear, false);
+        tint(IMG_gunung_kiri, faded);
+        tint(IMG_gunung_kanan, faded);
+        setShown(Panel_TimesUp, true);
+        setShown(Btn_Wrong, true);
+        sound = &sfxWaktuHabis;
+    } else if (rs == GameData::typeCorrect) {
+        // Every fifth cleared stage of a run asks for an interstitial.
+        if (GameData::stageClearedCount == 4) {
+            GameData::stageClearedCount = 0;
+            startRoutine("ShowInterstitialAd", ShowInterstitialAd());
+        } else {
+            GameData::stageClearedCount += 1;
+        }
+        setShown(BGTimeUp, false);
+        setShown(BGClear, true);
+        tint(IMG_gunung_kiri, faded);
+        tint(IMG_gunung_kanan, faded);
+        setShown(Panel_Correct, true);
+        setShown(Btn_Correct, true);
+
+        const int t = prefs().getInt(GameData::Key_StageText, 0);
+        const int w = prefs().getInt(GameData::Key_World, 0);
+        auto notify = [this](const char* text) {
+            if (nextWorldText) nextWorldText->text = text;
+            setShown(notification, true);
+        };
+        const int gila = GameData::GilaMode::iGilaMode();
+        const int english = GameData::EnglishMode::iEnglishMode();
+        if (t == 10 && w != 14) {
+            notify("Selamat kamu sudah membuka world selanjutnya");
+        } else if (t == 10 && w == 14) {
+            if (gila == 0 && english == 0) {
+                if (GameData::GilaMode::iGilaModeUnlockValue() != 1) {
+                    notify("Selamat kamu sudah membuka Random Mode");
+                    GameData::GilaMode::iGilaModeUnlockValue(1);
+                }
+            } else if (gila > 0 && english == 0) {
+                if (GameData::EnglishMode::iEnglishModeUnlockValue() != 1) {
+                    notify("Selamat kamu sudah membuka English Mode");
+                    GameData::EnglishMode::iEnglishModeUnlockValue(1);
+                }
+            }
+        }
+        showFact();
+        sound = &sfxBenar;
+    }
+    if (sound) {
+        GameData::soundSourceAnotherGO(GameData::SFX_SOUNDSOURCE, sfxResult, *sound);
+        GameData::soundVolume(GameData::SFX_SOUNDSOURCE, sfxResult, 0.2f);
+    }
+}
+
+void ResultPanelController::showFact() {
+    if (!Text_Fact) return;
+    TextAsset asset;
+    LevelStage stage = loadSelectedStage(asset);
+    const bool has = stage.fact && !stage.fact->empty();
+    Text_Fact->text = has ? *stage.fact : std::string();
+    Text_Fact->gameObject()->setActive(has);
+}
+
+kiru::Routine ResultPanelController::ShowInterstitialAd() {
+    kiru::Ads* ads = kiru::AdsClient::get();
+    Log::write("ShowInterstitialAd", ads && ads->hasShownInterstitial() ? "one was shown before" : "asking");
+    // The client sets its flag when it shows one and never clears it: one per run.
+    while (ads && !ads->hasShownInterstitial()) {
+        ads->showInterstitial();
+        co_await kiru::NextFrame();
+    }
+}
+
+// ---------------------------------------------------------------- buttons
+
+void ResultPanelController::OnNextStageBtn() {
+    showBanner(false);
+    GameData::resetVariable();
+    const int w = prefs().getInt(GameData::Key_World, 0);
+    const int s = prefs().getInt(GameData::Key_Stage, 0);
+    const int t = prefs().getInt(GameData::Key_StageText, 0);
+    Log::write("current stage:" + std::to_string(s));
+    int next = s;
+    bool stay = false;
+    if (s != 9) {
+        Log::write("next stage");
+        next = s + 1;
+        prefs().setInt(GameData::Key_Stage, next);
+        prefs().setInt(GameData::Key_StageText, t + 1);
+        prefs().setString(GameData::Key_SceneToGo, GameData::Scene_Game);
+    } else if (w == 14) {
+        // The last stage of the last world: more stages are still to come.
+        next = 10;
+        stay = true;
+        setShown(notification, true);
+        if (kamingsun) kamingsun->gameObject()->setActive(true);
+    } else {
+        Log::write("next world");
+        next = 0;
+        prefs().setInt(GameData::Key_World, w + 1);
+        prefs().setInt(GameData::Key_Stage, 0);
+        prefs().setInt(GameData::Key_StageText, 1);
+        nextWorldController();
+    }
+    Log::write("next stage:" + std::to_string(next));
+    if (stay) {
+        Log::write("do nothing");
+        return;
+    }
+    Log::write("scene transition");
+    click();
+    setShown(transition, true);
+}
+
+void ResultPanelController::nextWorldController() {
+    const int w = prefs().getInt(GameData::Key_World, 0);
+    const char* comic = nullptr;
+    switch (w) {
+        case 3: comic = GameData::comic_bl_1; break;
+        case 6: comic = GameData::comic_pd_1; break;
+        case 9: comic = GameData::comic_trj; break;
+        case 12: comic = GameData::comic_jog; break;
+        default: break;
+    }
+    if (comic && prefs().getInt(GameData::Key_World_Comic, 0) == w) {
+        GameData::sceneState = GameData::Scene_Result;
+        prefs().setString(GameData::Key_SceneToGo, comic);
+    } else {
+        prefs().setString(GameData::Key_SceneToGo, GameData::Scene_Game);
+    }
+}
+
+void ResultPanelController::OnRestartBtn() {
+    showBanner(false);
+    GameData::resetVariable();
+    prefs().setString(GameData::Key_SceneToGo, GameData::Scene_Game);
+    setShown(transition, true);
+    click();
+}
+
+void ResultPanelController::OnMainMenuBtn() {
+    showBanner(false);
+    GameData::resetVariable();
+    GameData::sceneState = GameData::Scene_Menu;
+    prefs().setString(GameData::Key_SceneToGo, GameData::Scene_Menu);
+    setShown(transition, true);
+    click();
+    prefs().setInt(GameData::Key_Background, 0);
+}
+
+void ResultPanelController::FBShareStar() {
+    if (FBController::instance)
+        FBController::instance->ShareScore(GameData::tempStar, GameData::worldName, prefs().getInt(GameData::Key_Stage, 0));
+    else
+        Log::write("it's okay");
+}
+
+void ResultPanelController::getRewardShareScore() {
+    setShown(rewardShare, true);
+    if (GetReward::instance) GetReward::instance->getReward();
+    if (rewardShareText) rewardShareText->text = "ANDA MENDAPATKAN\n" + GameData::rewardName;
+}
+
+void ResultPanelController::OnBtn_Close(std::string state) {
+    click();
+    GameData::sceneState = state;
+    GameData::buttonTag = GameData::Tag_Close;
+    if (state == GameData::REWARDSHARE_MENU) {
+        auto* r = GetReward::instance;
+        const int i = GameData::randomReward;
+        if (r && i >= 0 && size_t(i) < r->rewardList.size() && r->rewardList[size_t(i)])
+            r->rewardList[size_t(i)]->setActive(false);
+        else
+            Log::write("it's okay");
+        trigger(Anim_rewardShare, GameData::Hide);
+    } else if (state == GameData::RESULT_MENU) {
+        trigger(Anim_notification, GameData::Hide);
+    }
+}
+
+// ---------------------------------------------------------------- native advertisement
+
+void ResultPanelController::showFreakOutNativeAds() {
+    HikeManager* hike = HikeManager::instance;
+    Log::write("adsReady", hike && hike->adsReady ? "True" : "False");
+    for (auto* c : charImg)
+        if (c) c->setActive(false);
+    if (!charImg.empty()) {
+        const int pick = engine().random().range(0, int(charImg.size()) - 1);
+        if (charImg[size_t(pick)]) charImg[size_t(pick)]->setActive(true);
+    }
+    setShown(adsObj, true);
+    if (adsText) adsText->text = (hike ? hike->getAdsTitle() : "") + "\n\nSponsored by " + (hike ? hike->getAdsAdvertiser() : "");
+    if (adsImg && hike) adsImg->sprite = hike->getAdsTexture();
+    if (hike) hike->showAds();
+}
+
+void ResultPanelController::openFreakOutNativeAds() {
+    if (HikeManager::instance) HikeManager::instance->clickAds();
+}
+
+void ResultPanelController::click() {
+    GameData::soundSourceAnotherGO(GameData::SFX_SOUNDSOURCE, sfxResult, sfxButton);
+}
