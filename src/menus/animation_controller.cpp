@@ -3,22 +3,13 @@
 #include "engine/animator.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "economy/get_reward.h"
+#include "economy/roulette_controller.h"
 #include "engine/ui.h"
 #include "menus/animation_init_obj.h"
 #include "stage/cursor_controller.h"
 #include "stage/star_controller.h"
 #include "state/game_data.h"
-
-// The roulette and the reward picker belong to the economy; until they are built,
-// the dispatcher steps that reach them are skipped like any missing object.
-#if __has_include("economy/roulette_controller.h")
-#include "economy/roulette_controller.h"
-#define KIRU_HAS_ROULETTE_CONTROLLER 1
-#endif
-#if __has_include("economy/get_reward.h")
-#include "economy/get_reward.h"
-#define KIRU_HAS_GET_REWARD 1
-#endif
 
 using kiru::Log;
 
@@ -212,12 +203,8 @@ const AnimationController::Row* AnimationController::rows(int& count) {
         {"GetPrizeMenu", "close", [](AC& a) {
              if (GameData::onMenuScene == GameData::WORLD_MENU) {
                  GameData::onMenuScene.clear();
-#ifdef KIRU_HAS_ROULETTE_CONTROLLER
                  if (RouletteController::instance) RouletteController::instance->_disableSpin();
                  else Log::write(kOkay);
-#else
-                 Log::write(kOkay);
-#endif
                  show(a.rouletteStar);
              }
              hide(a.prizeMenu);
@@ -226,11 +213,9 @@ const AnimationController::Row* AnimationController::rows(int& count) {
         {"BackToMainMenu", "backToMainMenu", [](AC& a) { hide(a.mainMenuBox); }},
         {"BuatSoal", "close", [](AC& a) {
              kiru::GameObject* reward = nullptr;
-#ifdef KIRU_HAS_GET_REWARD
              if (GetReward::instance && GameData::randomReward >= 0 &&
                  size_t(GameData::randomReward) < GetReward::instance->rewardList.size())
                  reward = GetReward::instance->rewardList[size_t(GameData::randomReward)];
-#endif
              hide(reward);
              hide(a.popUpBuatSoal);
          }},

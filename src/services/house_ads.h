@@ -24,16 +24,20 @@ public:
     void closeInterstitial();
     GameObject* banner() const { return banner_; }
     GameObject* panel() const { return panel_; }
+    Engine& engine() const { return engine_; }
 
 private:
+    void bringToFront(GameObject* o);
     Engine& engine_;
     GameObject* banner_ = nullptr;
     GameObject* panel_ = nullptr;
+    GameObject* dock_ = nullptr;
     bool loaded_ = false;
     bool shown_ = false;
+    bool refusedOnce_ = false;
 };
 
-// Makes this run's house advertisements once and installs them as AdsClient::get().
+// Makes this run's house advertisements once (per engine) and installs them as AdsClient::get().
 HouseAds& createHouseAds(Engine& engine);
 
 }

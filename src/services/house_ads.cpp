@@ -1,0 +1,117 @@
+#include "services/house_ads.h"
+#include <memory>
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+
+namespace kiru {
+
+namespace {
+void logCall(const std::string& what) { Log::write("house ads", what); }
+
+GameObject* makeImage(Engine& e, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
+                      const std::string& sprite, Color color = {}) {
+    GameObject* o = e.createObject(name, parent);
+    o->pos = pos;
+    o->size = size;
+    auto* img = o->add<Image>("Image");
+    img->sprite.name = sprite;
+    img->color = color;
+    return o;
+}
+
+GameObject* makeText(Engine& e, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
+                     const std::string& text, float fontSize, Color color, const std::string& font = "ui") {
+    GameObject* o = e.createObject(name, parent);
+    o->pos = pos;
+    o->size = size;
+    auto* t = o->add<Text>("Text");
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->font = font;
+    return o;
+}
+}
+
+HouseAds::HouseAds(Engine& engine) : engine_(engine) {
+    // The banner: a strip along the bottom edge; a tap on it goes nowhere but stops there.
+    banner_ = makeImage(engine, "HouseAdBanner", nullptr, {0, -kCanvasHeight / 2 + 45}, {728, 90}, "house_ad_banner");
+    banner_->add<Button>("Button")->clickListeners.push_back([] { logCall("banner tapped"); });
+
+    // The interstitial: the whole screen dimmed, our own notice on a panel, and a close button.
+    panel_ = makeImage(engine, "HouseAdInterstitial", nullptr, {0, 0}, {kCanvasWidth, kCanvasHeight}, "dim",
+                       {0, 0, 0, 0.78f});
+    makeImage(engine, "Card", panel_, {0, 0}, {760, 480}, "panel");
+    makeText(engine, "Title", panel_, {0, 150}, {640, 70}, "KIRU", 56, {0.17f, 0.2f, 0.35f, 1});
+    makeText(engine, "Body", panel_, {0, 30}, {620, 150},
+             "Ajak teman dan keluargamu menebak kata bersama di lima kota Indonesia!", 32,
+             {0.23f, 0.18f, 0.16f, 1}, "bubble");
+    makeImage(engine, "Stars", panel_, {0, -110}, {96, 96}, "star_full");
+    GameObject* close = makeImage(engine, "CloseButton", panel_, {330, 190}, {96, 96}, "btn_round");
+    makeImage(engine, "Icon", close, {0, 4}, {56, 56}, "icon_close")->get<Image>()->raycast = false;
+    close->add<Button>("Button")->clickListeners.push_back([this] { closeInterstitial(); });
+
+    // A spare root used only to move the two on top of a newly loaded scene.
+    dock_ = engine.createObject("HouseAdsDock");
+    for (GameObject* o : {banner_, panel_, dock_}) {
+        engine.keepAcrossLoads(o);
+        engine.activate(o);
+    }
+    banner_->setActive(false);
+    panel_->setActive(false);
+}
+
+void HouseAds::bringToFront(GameObject* o) {
+    // Re-attaching a root puts it last in drawing order, above the scene loaded since.
+    o->setParent(dock_);
+    o->setParent(nullptr);
+}
+
+void HouseAds::showBanner() {
+    logCall("show banner");
+    bringToFront(banner_);
+    banner_->setActive(true);
+    if (panel_->activeSelf()) bringToFront(panel_);
+}
+
+void HouseAds::hideBanner() {
+    logCall("hide banner");
+    banner_->setActive(false);
+}
+
+void HouseAds::loadInterstitial() {
+    logCall("load interstitial");
+    loaded_ = true;
+}
+
+void HouseAds::showInterstitial() {
+    if (!loaded_) {
+        // Asked again every frame until one shows: say it once.
+        if (!refusedOnce_) logCall("show interstitial: none loaded");
+        refusedOnce_ = true;
+        return;
+    }
+    logCall("show interstitial");
+    loaded_ = false;
+    refusedOnce_ = false;
+    shown_ = true;
+    bringToFront(panel_);
+    panel_->setActive(true);
+}
+
+void HouseAds::closeInterstitial() {
+    logCall("interstitial closed");
+    panel_->setActive(false);
+}
+
+HouseAds& createHouseAds(Engine& engine) {
+    static std::unique_ptr<HouseAds> ads;
+    if (!ads || &ads->engine() != &engine) {
+        ads = std::make_unique<HouseAds>(engine);
+        AdsClient::set(ads.get());
+    }
+    return *ads;
+}
+
+}
