@@ -9,8 +9,6 @@ class Resources;
 // Everything the scene loader finds, and: panel clips end in exactly one ChangeMenu;
 // a transition fires ChangeScene once.
 std::vector<std::string> checkSceneClips(Engine& scratch, const std::string& scene);
-// One level data file's text; every problem names the file, world and stage.
-std::vector<std::string> checkLevelText(const std::string& file, const std::string& text);
 // The three level data files: every world and stage, and the answer and question rules.
 std::vector<std::string> checkLevelData(const Resources& res);
 }
