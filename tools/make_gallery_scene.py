@@ -5,10 +5,11 @@
 
 writes assets/scenes/Gallery.json (the scene `kiru --scene Gallery` opens) and
 tests/e2e/gallery_shots_720.kiru / gallery_shots_1080.kiru (they step through
-every page and save a screenshot of each). The pages are built from the art
-manifests, the character rig (assets/art/characters/rig.json) and the wheel and
-exhaust points written in the title car's SVG, so a new picture only needs a
-place on a page here. The script stops when a picture of a manifest is on no page.
+every page and save a screenshot of each). The pages are built from the
+character, city and UI manifests, the character rig (assets/art/characters/rig.json)
+and the wheel and exhaust points written in the title car's SVG, so a new
+picture only needs a place on a page here. The script stops when a picture of
+those manifests is on no page.
 """
 import json
 import re
