@@ -6,6 +6,15 @@
 
 namespace kiru {
 
+// Sits on the dock object and tells the house ads when the engine destroys their objects.
+class HouseAdsLink : public Component {
+public:
+    HouseAds* owner = nullptr;
+    void onDestroy() override {
+        if (owner) owner->alive_ = false;
+    }
+};
+
 namespace {
 void logCall(const std::string& what) { Log::write("house ads", what); }
 
@@ -54,6 +63,7 @@ HouseAds::HouseAds(Engine& engine) : engine_(engine) {
 
     // A spare root used only to move the two on top of a newly loaded scene.
     dock_ = engine.createObject("HouseAdsDock");
+    dock_->add<HouseAdsLink>("HouseAdsLink")->owner = this;
     for (GameObject* o : {banner_, panel_, dock_}) {
         engine.keepAcrossLoads(o);
         engine.activate(o);
@@ -69,6 +79,7 @@ void HouseAds::bringToFront(GameObject* o) {
 }
 
 void HouseAds::showBanner() {
+    if (!alive_) return;
     logCall("show banner");
     bringToFront(banner_);
     banner_->setActive(true);
@@ -76,6 +87,7 @@ void HouseAds::showBanner() {
 }
 
 void HouseAds::hideBanner() {
+    if (!alive_) return;
     logCall("hide banner");
     banner_->setActive(false);
 }
@@ -86,6 +98,7 @@ void HouseAds::loadInterstitial() {
 }
 
 void HouseAds::showInterstitial() {
+    if (!alive_) return;
     if (!loaded_) {
         // Asked again every frame until one shows: say it once.
         if (!refusedOnce_) logCall("show interstitial: none loaded");
@@ -101,13 +114,14 @@ void HouseAds::showInterstitial() {
 }
 
 void HouseAds::closeInterstitial() {
+    if (!alive_) return;
     logCall("interstitial closed");
     panel_->setActive(false);
 }
 
 HouseAds& createHouseAds(Engine& engine) {
     static std::unique_ptr<HouseAds> ads;
-    if (!ads || &ads->engine() != &engine) {
+    if (!ads || !ads->alive() || &ads->engine() != &engine) {
         ads = std::make_unique<HouseAds>(engine);
         AdsClient::set(ads.get());
     }

@@ -25,6 +25,8 @@ public:
     GameObject* banner() const { return banner_; }
     GameObject* panel() const { return panel_; }
     Engine& engine() const { return engine_; }
+    // False once the engine has destroyed the objects (the engine is gone).
+    bool alive() const { return alive_; }
 
 private:
     void bringToFront(GameObject* o);
@@ -35,6 +37,8 @@ private:
     bool loaded_ = false;
     bool shown_ = false;
     bool refusedOnce_ = false;
+    bool alive_ = true;
+    friend class HouseAdsLink;
 };
 
 // Makes this run's house advertisements once (per engine) and installs them as AdsClient::get().

@@ -1,0 +1,83 @@
+// House advertisements: a banner strip and a full-screen panel the player closes,
+// kept across scene loads and drawn over the scene; an interstitial shows only once
+// loaded, and the flag that one has been shown is never cleared.
+#include "engine/ui.h"
+#include "services/house_ads.h"
+#include "state/game_data.h"
+#include "test_support.h"
+
+namespace kiru::test {
+namespace {
+
+const char* AScene = R"({"objects": [ {"name": "Canvas", "size": [1280, 720], "image": {"sprite": ""},
+                                      "children": [ {"name": "Play", "size": [200, 100], "button": {}} ]} ]})";
+
+class HouseAdsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        root.write("assets/scenes/Other.json", R"({"objects": [ {"name": "Backdrop"} ]})");
+        loadScene(AScene);
+        ads = &createHouseAds(*engine);
+        step();
+    }
+    void TearDown() override { AdsClient::set(nullptr); }
+    // The sprite of the last picture drawn this frame (what lies on top).
+    std::string topSprite() {
+        for (auto it = video.last.rbegin(); it != video.last.rend(); ++it)
+            if (it->kind == DrawCommand::Image) return it->sprite;
+        return "";
+    }
+    HouseAds* ads = nullptr;
+};
+
+TEST_F(HouseAdsTest, TheBannerShowsOverEveryLaterSceneUntilHidden) {
+    EXPECT_EQ(AdsClient::get(), ads);
+    EXPECT_FALSE(ads->banner()->activeSelf());
+    engine->loadSceneNow("Other");
+    AdsClient::get()->showBanner();
+    step();
+    EXPECT_TRUE(ads->banner()->activeInHierarchy());
+    EXPECT_EQ(topSprite(), "house_ad_banner");
+    ASSERT_TRUE(engine->loadSceneNow("Test"));
+    step();
+    EXPECT_TRUE(ads->banner()->activeSelf());  // kept across the load
+    ads->showBanner();
+    step();
+    EXPECT_EQ(topSprite(), "house_ad_banner");
+    ads->hideBanner();
+    step();
+    EXPECT_NE(topSprite(), "house_ad_banner");
+    EXPECT_TRUE(logged("house ads : show banner"));
+    EXPECT_TRUE(logged("house ads : hide banner"));
+}
+
+TEST_F(HouseAdsTest, AnInterstitialShowsOnceLoadedAndThePlayerClosesIt) {
+    ads->showInterstitial();
+    EXPECT_FALSE(ads->hasShownInterstitial());
+    EXPECT_FALSE(ads->panel()->activeSelf());
+
+    ads->loadInterstitial();
+    ads->showInterstitial();
+    EXPECT_TRUE(ads->hasShownInterstitial());
+    EXPECT_TRUE(ads->panel()->activeSelf());
+    // It covers the scene: a tap on the scene's button reaches the panel instead.
+    GameObject* hit = engine->hitTest(obj("Canvas/Play")->worldPos());
+    while (hit && hit->parent()) hit = hit->parent();
+    EXPECT_EQ(hit, ads->panel());
+
+    tap("HouseAdInterstitial/CloseButton");
+    EXPECT_FALSE(ads->panel()->activeSelf());
+    EXPECT_TRUE(logged("house ads : interstitial closed"));
+    // The flag stays set for the rest of the run; a new one needs a new load.
+    EXPECT_TRUE(ads->hasShownInterstitial());
+    ads->showInterstitial();
+    EXPECT_FALSE(ads->panel()->activeSelf());
+}
+
+TEST_F(HouseAdsTest, CreatedOncePerRun) {
+    EXPECT_EQ(&createHouseAds(*engine), ads);
+    EXPECT_EQ(engine->findAllByName("HouseAdBanner").size(), 1u);
+}
+
+}
+}
