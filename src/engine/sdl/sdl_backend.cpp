@@ -114,7 +114,17 @@ std::string SdlVideo::rendererName() const {
 
 void SdlVideo::layout() {
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    float before = scale_;
     scale_ = std::fmin(outW_ / kCanvasWidth, outH_ / kCanvasHeight);
+    if (std::fabs(before - scale_) > 0.0005f) {
+        // Pictures, texts and layers were made for the old size.
+        for (auto& [_, t] : textures_) if (t.tex) SDL_DestroyTexture(t.tex);
+        for (auto& [_, t] : texts_) if (t.tex.tex) SDL_DestroyTexture(t.tex.tex);
+        for (auto& [_, l] : layers_) if (l.tex) SDL_DestroyTexture(l.tex);
+        textures_.clear();
+        texts_.clear();
+        layers_.clear();
+    }
     offX_ = (outW_ - kCanvasWidth * scale_) / 2;
     offY_ = (outH_ - kCanvasHeight * scale_) / 2;
 }
@@ -132,16 +142,36 @@ Vec2 SdlVideo::toCanvas(int winX, int winY) const {
 
 SdlVideo::Tex* SdlVideo::texture(const std::string& sprite) {
     bool hi = scale_ > 1.01f;
-    std::string key = sprite + (hi ? "@2x" : "");
+    std::string key = sprite + "@" + std::to_string(int(std::lround(scale_ * 1000)));
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.tex ? &it->second : nullptr;
     Tex t;
     auto file = res_.spriteFile(sprite, hi);
     if (file) {
-        if (SDL_Surface* s = IMG_Load(file->c_str())) {
-            t.tex = SDL_CreateTextureFromSurface(renderer_, s);
-            t.w = s->w; t.h = s->h;
-            t.scale = file->find("@2x.png") != std::string::npos ? 2.f : 1.f;
-            SDL_FreeSurface(s);
+        if (SDL_Surface* loaded = IMG_Load(file->c_str())) {
+            float native = file->find("@2x.png") != std::string::npos ? 2.f : 1.f;
+            SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+            // Resample once to the window's scale, so that drawing is a plain copy: sharp,
+            // and several times faster than scaling every frame on the software renderer.
+            if (s && std::fabs(native - scale_) > 0.01f && scale_ > 0.05f) {
+                int w = std::max(1, int(std::lround(s->w * scale_ / native)));
+                int h = std::max(1, int(std::lround(s->h * scale_ / native)));
+                if (SDL_Surface* r = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+                    if (SDL_SoftStretchLinear(s, nullptr, r, nullptr) == 0) {
+                        SDL_FreeSurface(s);
+                        s = r;
+                        native = scale_;
+                    } else {
+                        SDL_FreeSurface(r);
+                    }
+                }
+            }
+            if (s) {
+                t.tex = SDL_CreateTextureFromSurface(renderer_, s);
+                t.w = s->w; t.h = s->h;
+                t.scale = native;
+                SDL_FreeSurface(s);
+            }
         } else {
             Log::write("cannot load picture " + *file, IMG_GetError());
         }
