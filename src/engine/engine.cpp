@@ -580,8 +580,11 @@ std::vector<DrawCommand> Engine::buildDrawList() const {
         // The nearest cached ancestor (or the object itself) names the layer group.
         for (const GameObject* g = o; g; g = g->parent())
             if (g->cacheLayer) {
+                uintptr_t id = reinterpret_cast<uintptr_t>(g);
+                if (!g->cacheName.empty())
+                    id = std::hash<std::string>{}(g->cacheName) ^ (reinterpret_cast<uintptr_t>(g->parent()) * 31 + 7);
                 for (size_t i = first; i < out.size(); ++i) {
-                    out[i].cacheGroup = reinterpret_cast<uintptr_t>(g);
+                    out[i].cacheGroup = id;
                     out[i].cacheOpaque = g->cacheLayer == 2;
                 }
                 break;

@@ -96,6 +96,8 @@ public:
     float alpha = 1;  // multiplies the alpha of everything drawn under this object
     // 0: drawn as usual; 1: its subtree is a cached layer group; 2: the same, and fully opaque.
     int cacheLayer = 0;
+    // With a name, consecutive siblings of the same name form one group ("opaque:sky").
+    std::string cacheName;
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;

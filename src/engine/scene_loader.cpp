@@ -174,9 +174,13 @@ GameObject* SceneLoader::create(const json& def, GameObject* parent, const std::
     if (def.value("keep", false)) o->kept_ = true;
     if (def.contains("cache")) {
         std::string c = def["cache"].is_string() ? def["cache"].get<std::string>() : "";
-        if (c == "layer") o->cacheLayer = 1;
-        else if (c == "opaque") o->cacheLayer = 2;
-        else fail(where, "\"cache\" takes \"layer\" or \"opaque\"");
+        size_t colon = c.find(':');
+        std::string kind = c.substr(0, colon);
+        if (colon != std::string::npos) o->cacheName = c.substr(colon + 1);
+        if (kind == "layer") o->cacheLayer = 1;
+        else if (kind == "opaque") o->cacheLayer = 2;
+        if (!o->cacheLayer || (colon != std::string::npos && o->cacheName.empty()))
+            fail(where, "\"cache\" takes \"layer\" or \"opaque\", optionally followed by \":group\"");
     }
 
     auto addComponent = [&](const std::string& type, const json& fields, bool enabled, const std::string& cwhere) -> Component* {
