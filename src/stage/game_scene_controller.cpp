@@ -103,7 +103,7 @@ void GameSceneController::start() {
     GameData::onMenuScene = GameData::GAME_MENU;
 
     if (txtRandomMode) {
-        auto* label = txtRandomMode->get<kiru::Text>();
+        auto* label = txtRandomMode->getInChildren<kiru::Text>();
         if (randomMode()) {
             txtRandomMode->setActive(true);
             if (label) label->text = "RANDOM MODE";
