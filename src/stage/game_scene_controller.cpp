@@ -75,8 +75,8 @@ const bool registered =
 kiru::Preferences& prefs() { return kiru::Engine::current()->prefs(); }
 
 // The play mode from the two stored flags; Random wins when both are set.
-bool randomMode() { return GameData::GilaMode::iGilaMode() > 0; }
-bool englishMode() { return !randomMode() && GameData::EnglishMode::iEnglishMode() > 0; }
+bool randomMode() { return GameData::GilaMode::iGilaMode() == 1; }
+bool englishMode() { return !randomMode() && GameData::EnglishMode::iEnglishMode() == 1; }
 
 // Hides the picture of reward `index` of the reward list, if there is one.
 void hideRewardPicture(int index) {
