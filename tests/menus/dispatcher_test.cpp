@@ -340,7 +340,7 @@ TEST_F(DispatcherTest, GotStarLeavesTheThirdChannelAtFortyPercentForLaterSounds)
 }
 
 TEST_F(DispatcherTest, SoundOperationsPlayTheirClipOnTheirChannel) {
-    struct SoundCase { void (AnimationController::*op)(); const char* channel; const char* clip; };
+    struct SoundCase { std::function<void(AnimationController*)> op; const char* channel; const char* clip; };
     const SoundCase soundCases[] = {
         {&AnimationController::_playBgmMenu, "BGM", "music_menu"},
         {&AnimationController::_suaraScroll, "SFX2", "scroll"},
@@ -353,7 +353,7 @@ TEST_F(DispatcherTest, SoundOperationsPlayTheirClipOnTheirChannel) {
     for (const auto& sc : soundCases) {
         SCOPED_TRACE(sc.clip);
         audio.events.clear();
-        (ac->*sc.op)();
+        sc.op(ac);
         ASSERT_FALSE(audio.events.empty());
         EXPECT_EQ(audio.events.back().clip, sc.clip);
         EXPECT_EQ(audio.events.back().voice, obj(std::string("Sound/") + sc.channel)->get<AudioSource>()->voice());

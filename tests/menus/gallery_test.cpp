@@ -137,7 +137,8 @@ TEST_F(GalleryTest, EveryPictureOfTheCharactersCitiesAndUIIsOnAPage) {
     for (const char* group : {"characters", "cities", "ui"}) {
         auto text = Resources::readFile(std::string(KIRU_SOURCE_DIR) + "/assets/art/" + group + "/manifest.json");
         ASSERT_TRUE(text) << group;
-        for (auto& p : nlohmann::json::parse(*text)["pictures"]) {
+        auto manifest = nlohmann::json::parse(*text);
+        for (auto& p : manifest["pictures"]) {
             std::string name = p["name"];
             EXPECT_TRUE(shown.count(name)) << group << "/" << name << " is on no page of the gallery";
         }

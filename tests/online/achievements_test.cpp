@@ -26,7 +26,9 @@ protected:
     GPAchievementController* gpa = nullptr;
 };
 
-using Op = void (GPAchievementController::*)();
+// Held as std::function: a plain member pointer in this table is miscompiled under
+// g++ 12 with AddressSanitizer (the test crashed reading it).
+using Op = std::function<void(GPAchievementController*)>;
 
 TEST_F(AchievementsTest, EachAchievementIsReportedExactlyWhenItsConditionHolds) {
     struct Case {
@@ -68,7 +70,7 @@ TEST_F(AchievementsTest, EachAchievementIsReportedExactlyWhenItsConditionHolds) 
         service = LocalGamesService{};
         engine->prefs().deleteAll();
         c.store(engine->prefs());
-        (gpa->*c.op)();
+        c.op(gpa);
         ASSERT_EQ(service.reports().size(), c.reported ? 1u : 0u);
         if (c.reported) {
             EXPECT_EQ(service.reports()[0].id, id(c.achievement));
