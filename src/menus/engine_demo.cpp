@@ -1,6 +1,7 @@
 #include "menus/engine_demo.h"
 #include "engine/animator.h"
 #include "engine/log.h"
+#include "state/game_data.h"
 
 namespace kiru {
 
@@ -12,6 +13,7 @@ static const bool registeredDemo =
         .field("clickClip", &EngineDemoController::clickClip)
         .op("OnBtn_Open", &EngineDemoController::OnBtn_Open)
         .op("OnBtn_Close", &EngineDemoController::OnBtn_Close)
+        .op("OnBtn_Play", &EngineDemoController::OnBtn_Play)
         .done() &&
     ComponentType<EngineDemoPanel>("EngineDemoPanel").op("ChangeMenu", &EngineDemoPanel::ChangeMenu).done();
 
@@ -48,6 +50,33 @@ void EngineDemoController::PanelClosed() {
 
 void EngineDemoPanel::ChangeMenu() {
     if (EngineDemoController::instance) EngineDemoController::instance->PanelClosed();
+}
+
+}
+
+namespace kiru {
+
+void EngineDemoController::OnBtn_Play() {
+    if (sfx) { sfx->clip = clickClip; sfx->play(); }
+    auto& p = engine().prefs();
+    // The first stage the player has not won yet, in world order.
+    int world = 0, stage = 0;
+    for (int w = 0; w < GameData::TotalWorld; ++w) {
+        bool open = w == 0 || p.getInt("unlockWorld" + std::to_string(w)) == w;
+        if (!open) break;
+        world = w;
+        stage = 0;
+        while (stage < 9 && p.hasKey(GameData::starWorldKey(w, stage + 1))) ++stage;
+        if (p.getInt(GameData::starWorldKey(w, stage)) == 0) break;
+    }
+    p.setInt(GameData::Key_World, world);
+    p.setInt(GameData::Key_Stage, stage);
+    p.setInt(GameData::Key_StageText, stage + 1);
+    p.setInt("background", world);
+    if (world == 0 && stage == 0 && !p.hasKey(GameData::Key_firstPlay)) p.setInt(GameData::Key_firstPlay, 1);
+    GameData::resetVariable();
+    Log::write("demo play", "world " + std::to_string(world) + " stage " + std::to_string(stage));
+    engine().loadScene(GameData::Scene_Game);
 }
 
 }

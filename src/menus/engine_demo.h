@@ -21,6 +21,8 @@ public:
     void update() override;
     void OnBtn_Open();
     void OnBtn_Close();
+    // Until the menus exist: straight into the first stage of the next unfinished world.
+    void OnBtn_Play();
     // The panel's closing clip has ended.
     void PanelClosed();
 };
