@@ -8,6 +8,7 @@ static const bool registered = kiru::ComponentType<DMKeyboard>("DMKeyboard").don
 
 void DMKeyboard::update() {
     const kiru::InputState& in = engine().input();
+    if (!KeyboardController::hardwareKeysLive()) return;
     for (const char* k = keyOrder; *k; ++k) {
         const std::string letter(1, *k);
         if (!in.keyDown(letter)) continue;

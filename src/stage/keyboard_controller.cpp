@@ -1,4 +1,5 @@
 #include "stage/keyboard_controller.h"
+#include "stage/star_controller.h"
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/ui.h"
@@ -19,8 +20,13 @@ namespace {
 bool waiting() { return CursorController::instance && CursorController::instance->waitingAnimation; }
 }
 
+bool KeyboardController::hardwareKeysLive() {
+    return !StarController::instance || StarController::instance->enabled();
+}
+
 void KeyboardController::update() {
     const kiru::InputState& in = engine().input();
+    if (!hardwareKeysLive()) return;
     if (in.keyDown("Backspace")) OnEraseButton();
     // Return stands for the submit button, only while it is shown and can be pressed
     // (after a time-out it stays shown but cannot).

@@ -22,6 +22,10 @@ public:
     void awake() override { registerInstance(instance); }
     // Hardware Backspace and Return.
     void update() override;
+    // Hardware keys type only while the stage timer runs its frames: a panel that stops
+    // the timer (hint menu, help, leaving) covers the keyboard, and typing on the board
+    // behind it would turn the panel into a free pause. A freeze power-up keeps them working.
+    static bool hardwareKeysLive();
 
     // A letter key: enters `alphabet` unless the character is reacting.
     void OnAlphabetButton(std::string alphabet);
