@@ -44,6 +44,20 @@ std::string glRendererName() {
     const unsigned char* r = get(0x1F01 /* GL_RENDERER */);
     return r ? reinterpret_cast<const char*>(r) : "";
 }
+// The smallest rectangle holding every pixel that is not fully transparent ({0,0,0,0} when none is).
+SDL_Rect opaqueBounds(SDL_Surface* s) {
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] >> 24) { x0 = std::min(x0, x); x1 = std::max(x1, x); y0 = std::min(y0, y); y1 = std::max(y1, y); }
+    }
+    SDL_UnlockSurface(s);
+    if (x1 < 0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 bool hasGpuDevice() {
     std::error_code ec;
     for (auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
@@ -140,9 +154,9 @@ Vec2 SdlVideo::toCanvas(int winX, int winY) const {
     return {(px - offX_) / scale_ - kCanvasWidth / 2, kCanvasHeight / 2 - (py - offY_) / scale_};
 }
 
-SdlVideo::Tex* SdlVideo::texture(const std::string& sprite) {
+SdlVideo::Tex* SdlVideo::texture(const std::string& sprite, bool trimmed) {
     bool hi = scale_ > 1.01f;
-    std::string key = sprite + "@" + std::to_string(int(std::lround(scale_ * 1000)));
+    std::string key = sprite + "@" + std::to_string(int(std::lround(scale_ * 1000))) + (trimmed ? "" : "#full");
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.tex ? &it->second : nullptr;
     Tex t;
     auto file = res_.spriteFile(sprite, hi);
@@ -167,9 +181,22 @@ SdlVideo::Tex* SdlVideo::texture(const std::string& sprite) {
                 }
             }
             if (s) {
-                t.tex = SDL_CreateTextureFromSurface(renderer_, s);
-                t.w = s->w; t.h = s->h;
+                t.fullW = t.w = s->w;
+                t.fullH = t.h = s->h;
                 t.scale = native;
+                SDL_Rect keep{0, 0, s->w, s->h};
+                // Transparent borders cost as much to blend as pictures do: keep only the rest.
+                if (trimmed) keep = opaqueBounds(s);
+                if (keep.w > 0 && keep.h > 0 && (keep.w < s->w || keep.h < s->h)) {
+                    if (SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, keep.w, keep.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+                        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+                        SDL_BlitSurface(s, &keep, part, nullptr);
+                        SDL_FreeSurface(s);
+                        s = part;
+                        t.tx = keep.x; t.ty = keep.y; t.w = keep.w; t.h = keep.h;
+                    }
+                }
+                t.tex = SDL_CreateTextureFromSurface(renderer_, s);
                 SDL_FreeSurface(s);
             }
         } else {
@@ -185,7 +212,7 @@ SdlVideo::Tex* SdlVideo::texture(const std::string& sprite) {
 Vec2 SdlVideo::spriteSize(const std::string& sprite) {
     if (auto it = sizes_.find(sprite); it != sizes_.end()) return it->second;
     Vec2 size;
-    if (Tex* t = texture(sprite)) size = {t->w / t->scale, t->h / t->scale};
+    if (Tex* t = texture(sprite)) size = {t->fullW / t->scale, t->fullH / t->scale};
     sizes_[sprite] = size;
     return size;
 }
@@ -239,8 +266,12 @@ void SdlVideo::drawImage(const DrawCommand& d) {
     Vec2 p = toPixels(d.center);
     float amount = std::fmin(1.f, std::fmax(0.f, d.fillAmount));
     if (d.fill == FillMethod::Radial && amount < 1) {
-        // A fan of triangles from the centre, clockwise from the top.
+        // A fan of triangles from the centre, clockwise from the top, over the whole picture.
         if (amount <= 0) return;
+        t = texture(d.sprite, false);
+        if (!t) return;
+        SDL_SetTextureColorMod(t->tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t->tex, c.a);
         int segs = std::max(3, int(64 * amount));
         std::vector<SDL_Vertex> v;
         SDL_Color vc = c;
@@ -258,19 +289,20 @@ void SdlVideo::drawImage(const DrawCommand& d) {
         SDL_RenderGeometry(renderer_, t->tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
         return;
     }
-    SDL_Rect src{0, 0, t->w, t->h};
-    SDL_FRect dst{p.x - w / 2, p.y - h / 2, w, h};
-    if (d.fill == FillMethod::Horizontal && amount < 1) {
-        src.w = int(t->w * amount);
-        dst.w = w * amount;
-    } else if (d.fill == FillMethod::Vertical && amount < 1) {
-        src.h = int(t->h * amount);
-        src.y = t->h - src.h;
-        dst.h = h * amount;
-        dst.y = p.y + h / 2 - dst.h;
-    }
-    if (src.w <= 0 || src.h <= 0) return;
-    int flip = (d.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (d.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    // The visible part of the whole picture (after the fill), in its pixels...
+    float a0 = 0, b0 = 0, a1 = float(t->fullW), b1 = float(t->fullH);
+    if (d.fill == FillMethod::Horizontal && amount < 1) a1 = std::floor(t->fullW * amount);
+    else if (d.fill == FillMethod::Vertical && amount < 1) b0 = t->fullH - std::floor(t->fullH * amount);
+    // ...of which the texture holds the part that is not transparent.
+    a0 = std::max(a0, float(t->tx)); b0 = std::max(b0, float(t->ty));
+    a1 = std::min(a1, float(t->tx + t->w)); b1 = std::min(b1, float(t->ty + t->h));
+    if (a1 <= a0 || b1 <= b0) return;
+    SDL_Rect src{int(a0) - t->tx, int(b0) - t->ty, int(a1 - a0), int(b1 - b0)};
+    bool flipX = d.size.x < 0, flipY = d.size.y < 0;
+    float kx = w / t->fullW, ky = h / t->fullH, left = p.x - w / 2, top = p.y - h / 2;
+    SDL_FRect dst{flipX ? left + (t->fullW - a1) * kx : left + a0 * kx, flipY ? top + (t->fullH - b1) * ky : top + b0 * ky,
+                  (a1 - a0) * kx, (b1 - b0) * ky};
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     if (flip == 0 && d.rotation == 0) {
         // The plain copy is several times faster than the rotating one on the software renderer.
         SDL_RenderCopyF(renderer_, t->tex, &src, &dst);
