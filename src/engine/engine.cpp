@@ -472,7 +472,6 @@ void Engine::processPointer() {
 }
 
 void Engine::frame(double dt) {
-    inFrame_ = true;
     if (dt < 0) dt = 0;
     dt = std::min(dt, opts_.maxFrameTime);
     dt_ = dt;
@@ -521,7 +520,6 @@ void Engine::frame(double dt) {
 
     if (drawEnabled) video_.draw(buildDrawList(), clearColor);
     routines_.resumeEndOfFrame(time_, frame_);
-    inFrame_ = false;
 }
 
 void Engine::drawObject(const GameObject* o, std::vector<DrawCommand>& out) const {

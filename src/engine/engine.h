@@ -127,7 +127,7 @@ public:
     // --- draw ---
     std::vector<DrawCommand> buildDrawList() const;
     bool screenshot(const std::string& path);
-    // Set when the next frame's screenshots should be taken.
+    // Off: frames run without drawing (nothing to look at).
     bool drawEnabled = true;
 
     void requestQuit() { quit_ = true; }
@@ -177,7 +177,6 @@ private:
     Button* pressed_ = nullptr;
     GameObject* pressedObject_ = nullptr;
     bool quit_ = false;
-    bool inFrame_ = false;
     int nextVoice_ = 1;
     bool colourBlindSafe_ = false;
     mutable std::map<std::string, std::string> cbSprites_;

@@ -170,16 +170,13 @@ bool Preferences::save() {
     if (!ok) { Log::write("prefs : cannot write " + tmp, std::strerror(errno)); ::unlink(tmp.c_str()); return false; }
 
     // The current file becomes the previous good copy; the main file is never missing.
+    // (A damaged main file was moved aside when the store was opened.)
     std::error_code ec;
     if (fs::exists(path_, ec)) {
-        std::map<std::string, Value> probe;
-        bool damaged = false;
-        if (loadFile(path_, probe, damaged)) {
-            const std::string bakTmp = backup + ".tmp";
-            fs::remove(bakTmp, ec);
-            fs::create_hard_link(path_, bakTmp, ec);
-            if (!ec) fs::rename(bakTmp, backup, ec);
-        }
+        const std::string bakTmp = backup + ".tmp";
+        fs::remove(bakTmp, ec);
+        fs::create_hard_link(path_, bakTmp, ec);
+        if (!ec) fs::rename(bakTmp, backup, ec);
     }
     if (::rename(tmp.c_str(), path_.c_str()) != 0) {
         Log::write("prefs : cannot replace " + path_, std::strerror(errno));

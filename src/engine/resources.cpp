@@ -59,18 +59,16 @@ void Resources::indexSprites() const {
     if (indexed_) return;
     indexed_ = true;
     std::error_code ec;
-    std::vector<std::string> dirs;
     for (auto& e : fs::directory_iterator(root_ + "/assets/art", ec))
-        if (e.is_directory() && fs::exists(e.path() / "png", ec)) dirs.push_back((e.path() / "png").string());
-    std::sort(dirs.begin(), dirs.end());
-    for (auto& d : dirs) spriteDirs_.push_back({d, d});
+        if (e.is_directory() && fs::exists(e.path() / "png", ec)) spriteDirs_.push_back((e.path() / "png").string());
+    std::sort(spriteDirs_.begin(), spriteDirs_.end());
 }
 
 std::optional<std::string> Resources::spriteFile(const std::string& sprite, bool hiDpi) const {
     if (sprite.empty() || sprite.find('/') != std::string::npos) return std::nullopt;
     indexSprites();
     std::error_code ec;
-    for (auto& [dir, _] : spriteDirs_) {
+    for (auto& dir : spriteDirs_) {
         fs::path base = fs::path(dir) / sprite;
         if (hiDpi && fs::exists(base.string() + "@2x.png", ec)) return base.string() + "@2x.png";
         if (fs::exists(base.string() + ".png", ec)) return base.string() + ".png";

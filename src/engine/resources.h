@@ -35,7 +35,7 @@ public:
 private:
     void indexSprites() const;
     std::string root_;
-    mutable std::vector<std::pair<std::string, std::string>> spriteDirs_;  // group dir list
+    mutable std::vector<std::string> spriteDirs_;  // assets/art/<group>/png, in name order
     mutable bool indexed_ = false;
 };
 
