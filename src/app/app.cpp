@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <thread>
 #ifdef __GLIBC__
@@ -11,6 +10,7 @@
 #endif
 #include "engine/animator.h"
 #include "engine/cli.h"
+#include "engine/desktop/desktop_port.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/headless/headless_backend.h"
@@ -85,7 +85,7 @@ bool holdDataFolder(FolderLock& lock, const std::string& dataDir, const char* re
 // --export-progress FILE and --import-progress FILE: the progress of the data folder's
 // store, without a window.
 int progressCommand(const Options& opt) {
-    const std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
+    const std::string dataDir = opt.dataDir.empty() ? DesktopPort::defaultDataDir() : opt.dataDir;
     FolderLock lock;
     if (!holdDataFolder(lock, dataDir, !opt.exportProgress.empty()
                                            ? "close it before exporting the progress"
@@ -141,7 +141,7 @@ int runApp(int argc, char** argv) {
     if (opt.help) { std::fputs(usageText().c_str(), stdout); return 0; }
     if (opt.version) { std::printf("kiru %s\n", KIRU_VERSION); return 0; }
 
-    std::string root = opt.assets.empty() ? Resources::findRoot(argc > 0 ? argv[0] : "kiru") : opt.assets;
+    std::string root = opt.assets.empty() ? DesktopPort::findRoot(argc > 0 ? argv[0] : "kiru") : opt.assets;
     if (opt.checkData) {
         auto problems = checkData(root);
         if (problems.empty()) { std::printf("kiru: every scene and level data file is valid\n"); return 0; }
@@ -164,7 +164,17 @@ int runApp(int argc, char** argv) {
     }
     Log::setEcho(opt.verbose);
 
-    const std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
+    // The desktop's port: the assets through their manifest, the data folder, the environment.
+    DesktopPort port(root, opt.dataDir.empty() ? DesktopPort::defaultDataDir() : opt.dataDir);
+    {
+        std::string note;
+        if (!port.open(error, note)) {
+            std::fprintf(stderr, "kiru: the list of the game's assets is damaged: %s\n", error.c_str());
+            return 1;
+        }
+        if (!note.empty()) Log::write("assets", note);
+    }
+    const std::string dataDir = port.saveFolder();
     // Two games on one folder would each save over the other's progress.
     FolderLock lock;
     if (!holdDataFolder(lock, dataDir, "this one does not start (play on in that one)")) return 1;
@@ -178,8 +188,7 @@ int runApp(int argc, char** argv) {
     ScriptRunner script;
     bool scripted = !opt.script.empty();
     if (scripted) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(opt.script, ec)) {
+        if (isFolder(opt.script)) {
             std::fprintf(stderr, "kiru: the script %s is a folder, not a file\n", opt.script.c_str());
             return 2;
         }
@@ -194,7 +203,7 @@ int runApp(int argc, char** argv) {
     }
 
     Resources res;
-    res.setRoot(root);
+    res.setPort(port);
 
     // Backends.
     std::unique_ptr<VideoBackend> video;
@@ -233,7 +242,7 @@ int runApp(int argc, char** argv) {
     if (!audio) audio = std::make_unique<HeadlessAudio>();
 
     Engine engine(*video, *audio);
-    engine.resources().setRoot(root);
+    engine.resources().setPort(port);
     Preferences& prefs = engine.prefs();
     // Progress out of the range the game plays with (stars -3 or 99, stars to spend below
     // zero) is brought into it as it is read, by the rule imports are checked with.
@@ -253,8 +262,9 @@ int runApp(int argc, char** argv) {
 
     // Progress is written at every scene change, so a killed game loses at most one scene's worth.
     engine.onSceneChanged = [&engine](const std::string&) { engine.prefs().save(); };
-    Settings::loadEnvironment();
+    Settings::loadEnvironment(port);
     startServices(engine);
+    engine.addFramePoller([&port] { port.poll(); });
     // Tells the player once when the progress was restored or reset, or cannot be saved.
     StoreNotice::create(engine);
 
