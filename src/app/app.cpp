@@ -143,7 +143,15 @@ int runApp(int argc, char** argv) {
 
     std::string root = opt.assets.empty() ? DesktopPort::findRoot(argc > 0 ? argv[0] : "kiru") : opt.assets;
     if (opt.checkData) {
-        auto problems = checkData(root);
+        // The folders as they are, and the manifest the game would read them by.
+        DesktopPort port(root, "");
+        std::string note;
+        if (!port.open(error, note)) {
+            std::fprintf(stderr, "kiru: the list of the game's assets is damaged: %s\n", error.c_str());
+            return 1;
+        }
+        if (!note.empty()) Log::write("assets", note);
+        auto problems = checkData(root, port.manifest());
         if (problems.empty()) { std::printf("kiru: every scene and level data file is valid\n"); return 0; }
         printProblems(problems, stderr);
         return 1;

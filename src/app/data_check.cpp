@@ -10,6 +10,7 @@
 #include "engine/sdl/sdl_backend.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/folder_port.h"
 #include "engine/scene_loader.h"
 #include "engine/strings.h"
 #include "engine/ui.h"
@@ -256,11 +257,41 @@ std::vector<std::string> checkAssetFiles(const Resources& res) {
     return problems;
 }
 
-std::vector<std::string> checkData(const std::string& root) {
+std::vector<std::string> checkManifest(const std::string& root, const AssetManifest& manifest) {
+    namespace fs = std::filesystem;
+    // The files the game reads, as the build lists them (cmake/asset_manifest.cmake).
+    std::set<std::string> onDisk;
+    std::error_code ec;
+    auto add = [&](const std::string& folder, std::initializer_list<const char*> exts) {
+        for (fs::directory_iterator it(fs::path(root) / folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            for (const char* e : exts)
+                if (it->path().extension() == e) onDisk.insert(folder + "/" + name);
+        }
+    };
+    add("assets/scenes", {".json"});
+    add("assets/anim", {".json"});
+    add("assets/fonts", {".ttf", ".otf"});
+    add("assets/audio", {".wav", ".ogg"});
+    add("assets/strings", {".json"});
+    add("data", {".json"});
+    for (fs::directory_iterator it(fs::path(root) / "assets/art", ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec)) add("assets/art/" + it->path().filename().string() + "/png", {".png"});
+    std::vector<std::string> problems;
+    for (auto& f : onDisk)
+        if (!manifest.has(f)) problems.push_back(f + ": not in the asset manifest (" + AssetManifest::kFile + "), so no port of the game finds it: build again");
+    for (auto& f : manifest.files())
+        if (!onDisk.count(f)) problems.push_back(f + ": in the asset manifest (" + AssetManifest::kFile + "), but missing");
+    return problems;
+}
+
+std::vector<std::string> checkData(const std::string& root, const AssetManifest* manifest) {
     HeadlessVideo video;
     HeadlessAudio audio;
     Engine scratch(video, audio);
-    scratch.resources().setRoot(root);
+    // The folders as they are, listed: the manifest is checked against them below.
+    HeadlessPort listing(root);
+    scratch.resources().setPort(listing);
     video.setResources(&scratch.resources());
     // Scene files may bind to the kept service objects, as they find them in the game.
     createServiceObjects(scratch);
@@ -274,6 +305,7 @@ std::vector<std::string> checkData(const std::string& root) {
     add(checkAssetFiles(scratch.resources()));
     add(checkStrings(scratch.strings()));
     add(checkLevelData(scratch.resources()));
+    if (manifest) add(checkManifest(root, *manifest));
     return problems;
 }
 
