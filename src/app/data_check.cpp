@@ -252,8 +252,11 @@ std::vector<std::string> checkAssetFiles(const Resources& res) {
         if (!bytes) why = "cannot be read";
         if (!bytes || !Resources::pngIntact(*bytes, why)) problems.push_back(file + ": the picture does not load (" + why + ")");
     }
-    for (auto& file : res.fontFiles())
-        if (!sdlFontLoads(res.port().hostFile(file), why)) problems.push_back(file + ": the font does not load (" + why + ")");
+    for (auto& file : res.fontFiles()) {
+        auto bytes = res.read(file);
+        if (!bytes) why = "cannot be read";
+        if (!bytes || !sdlFontLoads(*bytes, why)) problems.push_back(file + ": the font does not load (" + why + ")");
+    }
     return problems;
 }
 

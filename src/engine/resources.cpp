@@ -6,8 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kiru {
 
@@ -191,15 +189,6 @@ std::optional<Vec2> Resources::pngHeaderSize(const std::string& bytes) {
     return Vec2{float(bigEndian(h + 16)), float(bigEndian(h + 20))};
 }
 
-std::optional<Vec2> Resources::pngSize(const std::string& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string head(24, '\0');
-    ssize_t n = ::read(fd, head.data(), head.size());
-    ::close(fd);
-    if (n != ssize_t(head.size())) return std::nullopt;
-    return pngHeaderSize(head);
-}
 
 std::optional<Vec2> Resources::pictureSize(const std::string& file) const {
     // The manifest's size when it has the file (the picture's own folder and name).

@@ -55,24 +55,13 @@ public:
 
     // Width and height from a PNG's first bytes, without decoding it.
     static std::optional<Vec2> pngHeaderSize(const std::string& bytes);
-    // Host files of the assets above, for code that still opens files by name (empty
-    // optional where the port has no files).
-    std::optional<std::string> spriteFile(const std::string& sprite, bool hiDpi) const { return host(spriteAsset(sprite, hiDpi)); }
-    std::optional<std::string> audioFile(const std::string& clip) const { return host(soundAsset(clip)); }
-    std::optional<std::string> fontFile(const std::string& font) const { return host(fontAsset(font)); }
-    // The pixels in the header of the PNG host file `file`.
-    static std::optional<Vec2> pngSize(const std::string& file);
+
     // Whether PNG bytes are whole: signature, header, every chunk and its checksum, picture
     // data and the end chunk; false with the reason. A damaged or truncated file, or another
     // kind of file under a .png name, fails (far cheaper than decoding every picture).
     static bool pngIntact(const std::string& bytes, std::string& error);
 
 private:
-    std::optional<std::string> host(const std::optional<std::string>& asset) const {
-        if (!asset) return std::nullopt;
-        std::string f = port_->hostFile(*asset);
-        return f.empty() ? std::nullopt : std::optional<std::string>(f);
-    }
     void indexSprites() const;
     // The files of a folder of assets (names), from the listing the port allows.
     std::vector<std::string> listed(const std::string& folder) const;

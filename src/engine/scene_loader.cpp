@@ -192,7 +192,7 @@ public:
         if (!l_.engine_.resources().hasAudio(name)) fail("no sound \"" + name + "\" under assets/audio");
     }
     void checkFont(const std::string& name) override {
-        if (!l_.engine_.resources().fontFile(name)) fail("no font \"" + name + "\" under assets/fonts (.ttf or .otf)");
+        if (!l_.engine_.resources().fontAsset(name)) fail("no font \"" + name + "\" under assets/fonts (.ttf or .otf)");
     }
     void checkAnimation(const std::string& name) override {
         std::string err;
