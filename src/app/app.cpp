@@ -19,6 +19,7 @@
 #include "engine/script.h"
 #include "engine/settings.h"
 #include "engine/sdl/sdl_backend.h"
+#include "engine/sdl/sdl_port.h"
 #include "app/bench_log.h"
 #include "app/data_check.h"
 #include "app/services.h"
@@ -234,6 +235,8 @@ int runApp(int argc, char** argv) {
             return 1;
         }
         sdlVideo = v.get();
+        // With SDL up, web addresses go through SDL_OpenURL, as a phone's do.
+        port.setUrlOpener(sdlOpenUrl);
         bench.describe(sdlVideo->environment());
         video = std::move(v);
     }
