@@ -246,7 +246,7 @@ std::optional<ProgressFile::Values> ProgressFile::load(const std::string& path, 
 ProgressFile::Summary ProgressFile::summarise(const std::string& path) {
     Summary out;
     // The name an export gives the file: its date, for a file that cannot be read.
-    const std::string name = fs::path(path).filename().string();
+    const std::string name = fileNameOf(path);
     int y, mo, d, h, mi, sec;
     if (std::sscanf(name.c_str(), "kiru-progress-%4d-%2d-%2d-%2d%2d%2d", &y, &mo, &d, &h, &mi, &sec) == 6) {
         char iso[32];
