@@ -173,6 +173,15 @@ int runApp(int argc, char** argv) {
     }
     Log::setEcho(opt.verbose);
 
+#ifdef __ANDROID__
+    // The phone's port: the package's assets by their manifest, the app's internal storage,
+    // the build's settings (an Android build; not built on this machine).
+    SdlPort port("", "");
+    if (!port.open(error)) {
+        Log::write("assets : the game's assets cannot be read", error);
+        return 1;
+    }
+#else
     // The desktop's port: the assets through their manifest, the data folder, the environment.
     DesktopPort port(root, opt.dataDir.empty() ? DesktopPort::defaultDataDir() : opt.dataDir);
     {
@@ -183,6 +192,7 @@ int runApp(int argc, char** argv) {
         }
         if (!note.empty()) Log::write("assets", note);
     }
+#endif
     const std::string dataDir = port.saveFolder();
     // Two games on one folder would each save over the other's progress.
     FolderLock lock;
@@ -235,8 +245,10 @@ int runApp(int argc, char** argv) {
             return 1;
         }
         sdlVideo = v.get();
+#ifndef __ANDROID__
         // With SDL up, web addresses go through SDL_OpenURL, as a phone's do.
         port.setUrlOpener(sdlOpenUrl);
+#endif
         bench.describe(sdlVideo->environment());
         video = std::move(v);
     }
@@ -275,7 +287,9 @@ int runApp(int argc, char** argv) {
     engine.onSceneChanged = [&engine](const std::string&) { engine.prefs().save(); };
     Settings::loadEnvironment(port);
     startServices(engine);
+#ifndef __ANDROID__
     engine.addFramePoller([&port] { port.poll(); });
+#endif
     // Tells the player once when the progress was restored or reset, or cannot be saved.
     StoreNotice::create(engine);
 

@@ -21,7 +21,7 @@ bool endsWith(const std::string& s, const char* tail) {
 }
 
 // A file under `folder` ("assets/fonts/") with one of `exts`, itself a plain name.
-bool fileUnder(const std::string& file, const std::string& folder, std::initializer_list<const char*> exts) {
+bool fileUnder(const std::string& file, const std::string& folder, const std::vector<const char*>& exts) {
     if (file.compare(0, folder.size(), folder) != 0) return false;
     const std::string rest = file.substr(folder.size());
     if (!plainName(rest)) return false;
@@ -73,7 +73,7 @@ std::optional<AssetManifest> AssetManifest::parse(const std::string& text, std::
         }
     }
     // Files of a kind.
-    struct Kind { const char* key; std::vector<std::string>* out; std::vector<std::pair<std::string, std::initializer_list<const char*>>> places; };
+    struct Kind { const char* key; std::vector<std::string>* out; std::vector<std::pair<std::string, std::vector<const char*>>> places; };
     const Kind kinds[] = {
         {"fonts", &m.fonts, {{"assets/fonts/", {".ttf", ".otf"}}}},
         {"sounds", &m.sounds, {{"assets/audio/", {".wav", ".ogg"}}}},

@@ -117,13 +117,4 @@ std::optional<std::vector<std::string>> FolderPort::listAssets(const std::string
     return out;
 }
 
-std::string FolderPort::hostFile(const std::string& name) const {
-    if (manifestOnly_) {
-        refused_.push_back("host file " + name);
-        Log::write("assets : refused host file", name);
-        return {};
-    }
-    return safeAssetName(name) ? joinPath(root_, name) : std::string();
-}
-
 }

@@ -22,8 +22,8 @@ public:
     // Missing leaves the port listing its folder; Damaged says why in `error`.
     ManifestState loadManifest(const std::string& file, std::string& error);
     void setManifest(AssetManifest m) { manifest_ = std::move(m); }
-    // Reads only what the manifest names (as a phone's package does): every other name, any
-    // listing and every host file name is refused, and the refusal kept in refused().
+    // Reads only what the manifest names (as a phone's package does): every other name and
+    // any listing is refused, and the refusal kept in refused().
     void setManifestOnly(bool on) { manifestOnly_ = on; }
     const std::vector<std::string>& refused() const { return refused_; }
 
@@ -33,7 +33,6 @@ public:
     const AssetManifest* manifest() const override { return manifest_ ? &*manifest_ : nullptr; }
     std::optional<std::vector<std::string>> listAssets(const std::string& folder) const override;
     std::string assetsPlace() const override { return root_; }
-    std::string hostFile(const std::string& name) const override;
 
 private:
     bool allowed(const std::string& name, const char* what) const;

@@ -53,14 +53,12 @@ public:
     // The build's list of assets; null when this port reads a folder that came without one
     // (a developer's copy), when listAssets answers instead.
     virtual const AssetManifest* manifest() const = 0;
-    // The names of the files directly in the asset folder `folder` ("assets/scenes"); empty
-    // optional when this port cannot list folders (a phone's package, manifest-only).
+    // The names of the entries directly in the asset folder `folder` ("assets/scenes"; a
+    // folder's name ends in "/"); empty optional when this port cannot list folders (a
+    // phone's package, manifest-only).
     virtual std::optional<std::vector<std::string>> listAssets(const std::string& folder) const = 0;
     // Where the assets come from, for the log and for messages ("/usr/share/kiru").
     virtual std::string assetsPlace() const = 0;
-    // A host file name for the asset, for the developer tools and the transition to
-    // stream-only loading; empty where assets are no files (a package, manifest-only).
-    virtual std::string hostFile(const std::string& name) const = 0;
 
     // --- Folders (absolute; empty when this port has none).
     // The player's store and the game's own small files.

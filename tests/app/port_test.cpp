@@ -1,12 +1,15 @@
 // The platform port: the asset manifest read as outside input, the ports that read only
-// what it names (the phone's way: no listing, no host paths), and the game played from a
+// what it names (the phone's way: no listing, nothing outside it), and the game played from a
 // package-shaped folder through each of them: the menu, a comic and a stage load from the
 // manifest alone, their pictures, fonts, sounds and music included.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <unistd.h>
 #include "app/services.h"
 #include "engine/engine.h"
+#include "engine/desktop/desktop_port.h"
 #include "engine/folder_port.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/script.h"
@@ -108,7 +111,6 @@ TEST(PortTest, PortsThatReadOnlyTheManifestRefuseListingsHostPathsAndUnlistedFil
         EXPECT_TRUE(port->readAsset("assets/scenes/MenuScene.json"));
         EXPECT_TRUE(port->openAsset("assets/audio/music_menu.ogg"));
         EXPECT_FALSE(port->listAssets("assets/scenes"));
-        EXPECT_EQ(port->hostFile("assets/scenes/MenuScene.json"), "");
         // Files that are there but not listed, and names that climb out or are absolute.
         for (const char* name : {"assets/STYLE.md", "assets/art/comics/page_texts.json", "/etc/passwd",
                                  "assets/scenes/../../CMakeLists.txt", "assets//scenes/MenuScene.json", ""}) {
@@ -231,6 +233,85 @@ INSTANTIATE_TEST_SUITE_P(
                      return p;
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kiru::test
+
+namespace kiru::test {
+namespace {
+
+// The environment of one test, put back as it was afterwards.
+class Environment {
+public:
+    void set(const char* name, const char* value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~Environment() {
+        for (auto& [name, value] : saved_) value ? (void)setenv(name.c_str(), value->c_str(), 1) : (void)unsetenv(name.c_str());
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(DesktopPortTest, FoldersAndSettingsComeFromTheXdgEnvironmentAsBefore) {
+    TempRoot tmp;
+    const std::string home = tmp.path() + "/home";
+    fs::create_directories(home + "/.config");
+    std::ofstream(home + "/.config/user-dirs.dirs") << "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumen\"\n";
+    struct Case { const char* xdgData; const char* xdgCache; const char* xdgDocs; std::string data, cache, docs; };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, home + "/.local/share/kiru", home + "/.cache/kiru", home + "/Dokumen"},
+        {"/srv/data", "/srv/cache", "/srv/docs", "/srv/data/kiru", "/srv/cache/kiru", "/srv/docs"},
+        // Relative values do not count.
+        {"rel/data", "rel/cache", "rel/docs", home + "/.local/share/kiru", home + "/.cache/kiru", home + "/Dokumen"},
+    };
+    for (const auto& c : cases) {
+        Environment env;
+        env.set("HOME", home.c_str());
+        env.set("XDG_CONFIG_HOME", nullptr);
+        env.set("XDG_DATA_HOME", c.xdgData);
+        env.set("XDG_CACHE_HOME", c.xdgCache);
+        env.set("XDG_DOCUMENTS_DIR", c.xdgDocs);
+        env.set("KIRU_API_BASE", "http://127.0.0.1:1");
+        DesktopPort port(KIRU_SOURCE_DIR, DesktopPort::defaultDataDir());
+        EXPECT_EQ(port.saveFolder(), c.data);
+        EXPECT_EQ(port.cacheFolder(), c.cache);
+        EXPECT_EQ(port.sharedFolder(SharedFile::Progress), c.docs);
+        // Screenshots stay beside the store, where desktop players have found them.
+        EXPECT_EQ(port.sharedFolder(SharedFile::Screenshot), c.data);
+        EXPECT_EQ(port.setting("KIRU_API_BASE"), "http://127.0.0.1:1");
+        EXPECT_EQ(port.setting("KIRU_NO_SUCH_SETTING"), std::nullopt);
+    }
+}
+
+TEST(DesktopPortTest, TheSourceTreeReadsTheBuildsManifestACopyIsListedADamagedOneStops) {
+    std::string error, note;
+    DesktopPort source(KIRU_SOURCE_DIR, "");
+    ASSERT_TRUE(source.open(error, note)) << error;
+    EXPECT_TRUE(source.manifest());
+    EXPECT_EQ(note, "");
+
+    TempRoot copy;
+    DesktopPort listed(copy.path(), "");
+    ASSERT_TRUE(listed.open(error, note)) << error;
+    EXPECT_FALSE(listed.manifest());
+    EXPECT_NE(note.find("its folders are listed"), std::string::npos) << note;
+    Resources res;
+    res.setPort(listed);
+    copy.write("assets/scenes/Added.json", "{}");
+    EXPECT_TRUE(res.sceneExists("Added"));
+
+    copy.write(AssetManifest::kFile, "{\"format\": \"kiru-assets-1\"");
+    DesktopPort damaged(copy.path(), "");
+    EXPECT_FALSE(damaged.open(error, note));
+    EXPECT_NE(error.find("kiru-assets.json: not valid JSON"), std::string::npos) << error;
+}
 
 }  // namespace
 }  // namespace kiru::test

@@ -30,7 +30,6 @@ public:
     const AssetManifest* manifest() const override { return &manifest_; }
     std::optional<std::vector<std::string>> listAssets(const std::string&) const override { return std::nullopt; }
     std::string assetsPlace() const override { return assets_.empty() ? "the app's package" : assets_; }
-    std::string hostFile(const std::string&) const override { return {}; }
     std::string saveFolder() const override { return storage_; }
     std::string cacheFolder() const override { return storage_.empty() ? std::string() : storage_ + "/cache"; }
     std::string sharedFolder(SharedFile) const override { return storage_.empty() ? std::string() : storage_ + "/share"; }
