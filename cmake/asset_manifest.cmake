@@ -3,7 +3,7 @@
 # list its folders (a phone's package). A CMake script, so a cross build makes it on the
 # host as a native one does:
 #   cmake -DROOT=<folder holding assets/ and data/> -DOUT=<file> -P cmake/asset_manifest.cmake
-# The file is replaced only when its text changes. src/engine/asset_manifest.cpp reads it.
+# The file is replaced only when its text changes (else only touched). src/engine/asset_manifest.cpp reads it.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT OR NOT OUT)
   message(FATAL_ERROR "asset_manifest.cmake needs -DROOT=... and -DOUT=...")
@@ -119,6 +119,7 @@ set(text "{\n \"format\": \"kiru-assets-1\",\n \"scenes\": ${scenes_json},\n \"c
 if(EXISTS ${OUT})
   file(READ ${OUT} old)
   if(old STREQUAL text)
+    file(TOUCH ${OUT})  # newer than what it lists, so the build does not ask again
     return()
   endif()
 endif()
