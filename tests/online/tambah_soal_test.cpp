@@ -2,7 +2,6 @@
 // hardware keyboard, shift, delete by press and by hold on the manual clock), and sending
 // over real HTTP to the local server (the exact body, the minimum length, the counter and
 // its reward, a failed send, a second send while one runs).
-#include <filesystem>
 #include "engine/settings.h"
 #include "analytics_file.h"
 #include "menus_fixture.h"
@@ -15,12 +14,7 @@ namespace {
 
 class TambahSoalTest : public MenusTest {
 protected:
-    TambahSoalTest() {
-        namespace fs = std::filesystem;
-        const fs::path src = fs::path(KIRU_SOURCE_DIR) / "assets";
-        const fs::path dst = fs::path(root.path()) / "assets";
-        fs::create_symlink(src / "scenes" / "TambahSoalScene.json", dst / "scenes" / "TambahSoalScene.json");
-    }
+    TambahSoalTest() { useShipped("TambahSoalScene"); }
     void TearDown() override {
         served.reset();
         Settings::reset();
