@@ -359,6 +359,7 @@ TEST_P(SceneChangeDrawingTest, EveryScenesFirstFramesShowWhatAFrameDrawnWholeSho
     ASSERT_TRUE(test::opened(whole, test::softwareWindow(shape.w, shape.h)));
     whole.redrawWhole(true);
     TwoWindows video(changes, whole);
+    std::string error;
     HeadlessAudio audio;
     const std::string data = (std::filesystem::temp_directory_path() / ("kiru-drawing-" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(data);
@@ -378,7 +379,6 @@ TEST_P(SceneChangeDrawingTest, EveryScenesFirstFramesShowWhatAFrameDrawnWholeSho
         Settings::loadEnvironment();
         startServices(engine);
         ScriptRunner script;
-        std::string error;
         ASSERT_TRUE(script.load(route.script, route.name, error)) << error;
         ASSERT_TRUE(engine.loadSceneNow("StartScene"));
         // Waits within a scene pass undrawn; every scene change is drawn from the frames before it.

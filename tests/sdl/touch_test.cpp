@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "engine/sdl/sdl_backend.h"
-#include "offscreen_window.h"
+#include "../engine/offscreen_window.h"
 
 namespace kiru {
 namespace {
