@@ -362,6 +362,8 @@ struct GameData {
     // else English when its flag is 1, else Normal (so Random wins when both are set,
     // and a flag of any other value counts as off).
     static PlayMode activeMode();
+    // Makes `mode` the active one: its flag 1, the other's 0 (both 0 for Normal).
+    static void setActiveMode(PlayMode mode);
     // The level data resource of a mode ("LevelData", "LevelData_GilaMode", "LevelData_EnglishMode").
     static const char* levelDataResource(PlayMode mode);
     // Best stars of a stage in `mode`: Normal under "StarWorld" w "Stage" k, the others under
