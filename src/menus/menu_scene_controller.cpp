@@ -335,8 +335,7 @@ void MSC::OnBtn_Setting() {
 }
 
 void MSC::OnBtn_Sound() {
-    GameData::soundDisable = !GameData::soundDisable;
-    GameData::soundCondSetting();
+    GameData::switchSound();
     click();
 }
 

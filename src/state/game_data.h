@@ -402,6 +402,8 @@ struct GameData {
     // Applies soundDisable to the channels "SFX", "SFX2", "SFX3" and "BGM" of the active
     // scene (the music also stays off while musicDisable); switching on restarts the clip each holds.
     static void soundCondSetting();
+    // The game's one sound switch (the menu's and the pause panel's): flips soundDisable and applies it.
+    static void switchSound();
     // Applies soundDisable and musicDisable to "BGM" alone: off, or on with its clip restarted.
     static void musicCondSetting();
     // Plays `clip` from its start on the channel object `sourceObject`. `source` is not used:
