@@ -208,7 +208,9 @@ expect-text LevelNumber 1
     for (const char* bad : {"assets : refused", "cannot load picture", "cannot open font", "cannot load sound",
                             "cannot load music", "scene not found"})
         EXPECT_EQ(Log::findSince(0, bad), 0u) << bad;
-    if (auto* folder = dynamic_cast<FolderPort*>(port.get())) EXPECT_EQ(folder->refused(), std::vector<std::string>{});
+    if (auto* folder = dynamic_cast<FolderPort*>(port.get())) {
+        EXPECT_EQ(folder->refused(), std::vector<std::string>{});
+    }
     EXPECT_TRUE(fs::exists(save + "/prefs.json"));
 }
 

@@ -91,7 +91,7 @@ TEST_F(BrowserProcessTest, TheFileManagerGetsAnAbsoluteFolderAsItsOneArgument) {
 TEST_F(BrowserProcessTest, TheFileManagerRefusesWhatIsNotAFolderOfOurs) {
     std::ofstream(dir / "a-file") << "x";
     DesktopFileManager files(recorder);
-    for (const std::string bad : {std::string(), std::string("relative/folder"), std::string("-h"),
+    for (const std::string& bad : {std::string(), std::string("relative/folder"), std::string("-h"),
                                   (dir / "missing").string(), (dir / "a-file").string(),
                                   std::string("https://example.org"), std::string("file:///tmp")})
         EXPECT_FALSE(files.openFolder(bad)) << bad;
