@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/kept_file.h"
 #include "engine/log.h"
 #include "engine/overlay.h"
 #include "engine/strings.h"
@@ -163,30 +164,14 @@ void LocalGamesService::open(const std::string& dir) {
 }
 
 void LocalGamesService::load() {
-    std::string text, error;
-    const FileStatus status = readSmallFile(path_, kMaxFileBytes, text, error);
-    if (status == FileStatus::Missing) return;
-    if (status != FileStatus::Read) {
-        // Something is there that cannot be read: leave it alone and keep this run's in memory.
-        Log::write("achievements : not kept this run", error);
-        saving_ = false;
-        return;
-    }
-    json doc = json::parse(text, nullptr, false);
-    const json* list = nullptr;
-    if (doc.is_object()) {
-        auto f = doc.find("format");
-        auto a = doc.find("achievements");
-        if (f != doc.end() && f->is_string() && f->get<std::string>() == kFormat && a != doc.end() && a->is_object())
-            list = &*a;
-    }
-    if (!list) {
-        std::string err;
-        const std::string aside = moveAside(path_, "damaged", err);
-        Log::write("achievements : damaged file moved aside", aside.empty() ? err : aside);
-        if (aside.empty()) saving_ = false;
-        return;
-    }
+    json achievements;
+    const KeptFileRead got = readKeptFile(
+        path_, {"achievements", kFormat, "achievements", json::value_t::object, kMaxFileBytes, "not kept this run"},
+        achievements);
+    // Unreadable, or damaged and not moved aside: this run's are kept in memory only.
+    if (got == KeptFileRead::NotUsed) saving_ = false;
+    if (got != KeptFileRead::Read) return;
+    const json* list = &achievements;
     int dropped = 0;
     for (auto& [id, entry] : list->items()) {
         auto p = entry.is_object() ? entry.find("progress") : entry.end();

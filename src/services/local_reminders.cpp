@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/kept_file.h"
 #include "engine/log.h"
 #include "engine/toast.h"
 
@@ -23,28 +24,12 @@ LocalReminders::LocalReminders(Engine& engine, const std::string& dir) : engine_
 
 void LocalReminders::load() {
     if (path_.empty()) return;
-    std::string text, error;
-    const FileStatus st = readSmallFile(path_, 64 * 1024, text, error);
-    if (st == FileStatus::Missing) return;
-    if (st != FileStatus::Read) {
-        Log::write("reminders : file not used", error);
-        path_.clear();
-        return;
-    }
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    const nlohmann::json* list = nullptr;
-    if (doc.is_object()) {
-        auto f = doc.find("format");
-        auto r = doc.find("reminders");
-        if (f != doc.end() && f->is_string() && *f == kFormat && r != doc.end() && r->is_object()) list = &*r;
-    }
-    if (!list) {
-        std::string err;
-        const std::string aside = moveAside(path_, "damaged", err);
-        Log::write("reminders : damaged file moved aside", aside.empty() ? err : aside);
-        if (aside.empty()) path_.clear();
-        return;
-    }
+    nlohmann::json reminders;
+    const KeptFileRead got =
+        readKeptFile(path_, {"reminders", kFormat, "reminders", nlohmann::json::value_t::object}, reminders);
+    if (got == KeptFileRead::NotUsed) path_.clear();
+    if (got != KeptFileRead::Read) return;
+    const nlohmann::json* list = &reminders;
     for (auto& item : list->items()) {
         // Named, not a structured binding: the lambdas below capture it (clang 14 cannot).
         const std::string& kind = item.key();

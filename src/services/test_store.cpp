@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/kept_file.h"
 #include "engine/log.h"
 #include "engine/overlay.h"
 #include "engine/strings.h"
@@ -43,28 +44,12 @@ TestStore::~TestStore() = default;
 
 void TestStore::load() {
     if (path_.empty()) return;
-    std::string text, error;
-    const FileStatus st = readSmallFile(path_, 64 * 1024, text, error);
-    if (st == FileStatus::Missing) return;
-    if (st != FileStatus::Read) {
-        Log::write("test store : file not used", error);
-        path_.clear();
-        return;
-    }
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    const nlohmann::json* list = nullptr;
-    if (doc.is_object()) {
-        auto f = doc.find("format");
-        auto p = doc.find("pending");
-        if (f != doc.end() && f->is_string() && *f == kFormat && p != doc.end() && p->is_array()) list = &*p;
-    }
-    if (!list) {
-        std::string err;
-        const std::string aside = moveAside(path_, "damaged", err);
-        Log::write("test store : damaged file moved aside", aside.empty() ? err : aside);
-        if (aside.empty()) path_.clear();
-        return;
-    }
+    nlohmann::json pending;
+    const KeptFileRead got =
+        readKeptFile(path_, {"test store", kFormat, "pending", nlohmann::json::value_t::array}, pending);
+    if (got == KeptFileRead::NotUsed) path_.clear();
+    if (got != KeptFileRead::Read) return;
+    const nlohmann::json* list = &pending;
     for (const auto& e : *list) {
         if (pending_.size() >= kMaxPending) break;
         if (e.is_string() && !e.get<std::string>().empty() && e.get<std::string>().size() <= 64)
