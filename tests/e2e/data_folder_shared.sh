@@ -22,12 +22,17 @@ printf 'half a sto' > "$d/prefs.json.tmp"
 printf 'half' > "$d/achievements.json.tmp"
 "$kiru" "${quiet[@]}" --data-dir "$d" --log "$out/first.log" --set-int starCurrency=7 &
 pid=$!
-# The waits are long (a minute) because a loaded machine starts the game slowly; each ends
-# as soon as what it waits for is there.
-for _ in $(seq 1200); do flock -n "$d/kiru.lock" true 2>/dev/null || break; sleep 0.05; done
+# The wait is long (two minutes) because a loaded machine starts the game slowly; it ends
+# as soon as the scene is there, or the game has gone. The lock is looked at only then:
+# the game takes it before it loads a scene, and a probe of the lock before that would
+# hold it for a moment itself, and could be the other KIRU the game then refuses to run beside.
+for _ in $(seq 2400); do
+  grep -q "scene loaded" "$out/first.log" 2>/dev/null && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+grep -q "scene loaded" "$out/first.log" 2>/dev/null || fail "the first game loaded no scene: $(tail -3 "$out/first.log" 2>/dev/null)"
 flock -n "$d/kiru.lock" true 2>/dev/null && fail "the running game holds no lock on its data folder"
-for _ in $(seq 1200); do grep -q "scene loaded" "$out/first.log" 2>/dev/null && break; sleep 0.05; done
-grep -q "scene loaded" "$out/first.log" 2>/dev/null || fail "the first game loaded no scene within a minute"
 [ -e "$d/prefs.json.tmp" ] || [ -e "$d/achievements.json.tmp" ] && fail "temporary files left by a kill are still there"
 grep -q "left by an interrupted save, removed : prefs.json.tmp" "$out/first.log" || fail "the removal is not logged"
 
