@@ -24,6 +24,7 @@
 #include "app/data_check.h"
 #include "app/services.h"
 #include "app/store_notice.h"
+#include "services/program_starter.h"
 #include "economy/get_prize_controller.h"
 #include "economy/shop_controller.h"
 #include "stage/game_scene_controller.h"
@@ -192,6 +193,9 @@ int runApp(int argc, char** argv) {
         }
         if (!note.empty()) Log::write("assets", note);
     }
+    // Web addresses go to the desktop's opener (SDL's instead, once a window is open).
+    ProgramStarter webOpener;
+    port.setUrlOpener([&webOpener](const std::string& url) { return webOpener.start("xdg-open", url, "browser"); });
 #endif
     const std::string dataDir = port.saveFolder();
     // Two games on one folder would each save over the other's progress.
@@ -288,7 +292,7 @@ int runApp(int argc, char** argv) {
     Settings::loadEnvironment(port);
     startServices(engine);
 #ifndef __ANDROID__
-    engine.addFramePoller([&port] { port.poll(); });
+    engine.addFramePoller([&webOpener] { webOpener.poll(); });
 #endif
     // Tells the player once when the progress was restored or reset, or cannot be saved.
     StoreNotice::create(engine);

@@ -11,6 +11,7 @@
 #include "engine/desktop/desktop_port.h"
 #include "services/desktop_browser.h"
 #include "services/desktop_file_manager.h"
+#include "services/program_starter.h"
 
 namespace kiru::test {
 namespace {
@@ -55,27 +56,38 @@ protected:
     std::string recorder;
 };
 
+// The port handed the address to the desktop's opener, started as the app starts it.
+struct OpenerPort {
+    OpenerPort(const fs::path& dir, const std::string& program) : port(dir.string(), dir.string()) {
+        port.setUrlOpener([this, program](const std::string& url) { return starter.start(program, url, "browser"); });
+    }
+    void poll() { starter.poll(); }
+    ProgramStarter starter;
+    DesktopPort port;
+};
+
 TEST_F(BrowserProcessTest, TheAddressIsTheOpenersOneArgumentWhateverItHolds) {
-    DesktopPort port(dir.string(), dir.string());
-    port.setOpenerProgram(recorder);
-    DesktopBrowser browser(port);
+    OpenerPort opener(dir, recorder);
+    DesktopBrowser browser(opener.port);
     const std::string url = "https://example.org/?q=$(touch%20pwned);echo`id`'\"&x=|";
     ASSERT_TRUE(browser.open(url));
-    EXPECT_EQ(received(port), "1\n" + url + "\n");
+    EXPECT_EQ(received(opener), "1\n" + url + "\n");
     EXPECT_FALSE(fs::exists(dir / "pwned"));
 }
 
 TEST_F(BrowserProcessTest, RefusedAddressesAndAMissingOpenerStartNothing) {
-    DesktopPort port(dir.string(), dir.string());
-    port.setOpenerProgram(recorder);
-    DesktopBrowser browser(port);
+    OpenerPort opener(dir, recorder);
+    DesktopBrowser browser(opener.port);
     EXPECT_FALSE(browser.open("file:///etc/passwd"));
     EXPECT_FALSE(fs::exists(recorder + ".args"));
-    DesktopPort missingPort(dir.string(), dir.string());
-    missingPort.setOpenerProgram((dir / "no-such-opener").string());
-    DesktopBrowser missing(missingPort);
+    OpenerPort missingOpener(dir, (dir / "no-such-opener").string());
+    DesktopBrowser missing(missingOpener.port);
     EXPECT_FALSE(missing.open("https://example.org"));
     EXPECT_NE(Log::findSince(0, "browser : cannot start"), 0u);
+    // A port given no opener opens nothing, and says so.
+    DesktopPort bare(dir.string(), dir.string());
+    EXPECT_FALSE(DesktopBrowser(bare).open("https://example.org"));
+    EXPECT_NE(Log::findSince(0, "browser : no opener"), 0u);
 }
 
 // The file manager gets the folder the same way: one argument, no shell, never the web opener's job.

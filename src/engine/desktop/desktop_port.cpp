@@ -1,16 +1,10 @@
 #include "engine/desktop/desktop_port.h"
-#include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include "engine/log.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace kiru {
@@ -21,8 +15,6 @@ namespace kiru {
 #ifndef KIRU_BUILD_MANIFEST
 #define KIRU_BUILD_MANIFEST ""
 #endif
-
-DesktopPort::~DesktopPort() { poll(); }
 
 bool DesktopPort::open(std::string& error, std::string& note) {
     switch (loadManifest("", error)) {
@@ -121,29 +113,9 @@ std::optional<std::string> DesktopPort::setting(const std::string& name) const {
 }
 
 bool DesktopPort::openUrl(const std::string& url) {
-    poll();
     if (opener_) return opener_(url);
-    std::string program = program_;
-    std::string address = url;
-    char* argv[] = {program.data(), address.data(), nullptr};
-    pid_t pid = 0;
-    int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (err != 0) {
-        Log::write("browser : cannot start " + program_, std::strerror(err));
-        return false;
-    }
-    children_.push_back(pid);
-    return true;
-}
-
-void DesktopPort::poll() {
-    children_.erase(std::remove_if(children_.begin(), children_.end(),
-                                   [](pid_t pid) {
-                                       int status = 0;
-                                       pid_t r = waitpid(pid, &status, WNOHANG);
-                                       return r == pid || (r < 0 && errno == ECHILD);
-                                   }),
-                    children_.end());
+    Log::write("browser", "no opener on this desktop, not opened");
+    return false;
 }
 
 }

@@ -9,12 +9,10 @@
 //   cache     $XDG_CACHE_HOME/kiru, else ~/.cache/kiru
 //   shared    exports in the player's documents folder; screenshots beside the store
 //   settings  the environment variable of each setting's name
-//   web       the opener the app gives (SDL_OpenURL with a window), else xdg-open started
-//             with the address as its one argument, never through a shell
+//   web       the opener the app gives (SDL_OpenURL with a window, else xdg-open started
+//             with the address as its one argument, never through a shell); none: not opened
 #include <functional>
 #include <string>
-#include <vector>
-#include <sys/types.h>
 #include "engine/folder_port.h"
 
 namespace kiru {
@@ -22,7 +20,6 @@ namespace kiru {
 class DesktopPort : public FolderPort {
 public:
     DesktopPort(std::string root, std::string saveFolder) : FolderPort(std::move(root)), save_(std::move(saveFolder)) {}
-    ~DesktopPort() override;
 
     // Reads the asset manifest; false with the reason when it is damaged (a folder without
     // one is listed, and `note` says so).
@@ -34,12 +31,8 @@ public:
     bool openUrl(const std::string& url) override;
     std::optional<std::string> setting(const std::string& name) const override;
 
-    // The opener of web addresses (SDL's, once a window is open); none: xdg-open.
+    // The opener of web addresses: the app's (xdg-open, SDL's once a window is open).
     void setUrlOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
-    // The program started when no opener is set ("xdg-open"; tests give a recorder).
-    void setOpenerProgram(std::string program) { program_ = std::move(program); }
-    // Collects openers that have finished, so none is left a zombie.
-    void poll();
 
     // The folder holding assets/ and data/: beside the binary, in share/kiru above it, else the source tree.
     static std::string findRoot(const std::string& argv0);
@@ -53,8 +46,6 @@ public:
 private:
     std::string save_;
     std::function<bool(const std::string&)> opener_;
-    std::string program_ = "xdg-open";
-    std::vector<pid_t> children_;
 };
 
 }
