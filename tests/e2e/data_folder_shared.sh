@@ -33,8 +33,13 @@ for _ in $(seq 2400); do
 done
 grep -q "scene loaded" "$out/first.log" 2>/dev/null || fail "the first game loaded no scene: $(tail -3 "$out/first.log" 2>/dev/null)"
 flock -n "$d/kiru.lock" true 2>/dev/null && fail "the running game holds no lock on its data folder"
-[ -e "$d/prefs.json.tmp" ] || [ -e "$d/achievements.json.tmp" ] && fail "temporary files left by a kill are still there"
-grep -q "left by an interrupted save, removed : prefs.json.tmp" "$out/first.log" || fail "the removal is not logged"
+# The game saves through NAME.tmp files of its own while it runs: what must be gone is what
+# was left, known by its text.
+for left in "prefs.json.tmp|half a sto" "achievements.json.tmp|half"; do
+  name=${left%%|*}
+  [ "$(cat "$d/$name" 2>/dev/null)" = "${left#*|}" ] && fail "the temporary file a kill left is still there: $name"
+  grep -q "left by an interrupted save, removed : $name" "$out/first.log" || fail "the removal of $name is not logged"
+done
 
 # A second game on the same folder says so and does not start.
 "$kiru" "${quiet[@]}" --data-dir "$d" --script "$(script second)" >"$out/second.out" 2>"$out/second.err"
