@@ -26,6 +26,7 @@ namespace {
 const kiru::Color kInk{0.17f, 0.2f, 0.35f, 1};
 const kiru::Color kBody{0.23f, 0.18f, 0.16f, 1};
 const kiru::Color kWhite{1, 1, 1, 1};
+const kiru::Color kFaded{0.45f, 0.42f, 0.4f, 1};
 // A folder with more entries than this is not looked through further.
 constexpr int kMaxEntriesLooked = 10000;
 
@@ -111,15 +112,39 @@ void ProgressTransfer::OnImportProgress() {
     ClosePanels();
     const std::string dir = exportFolder();
     auto files = dir.empty() ? std::vector<std::string>{} : progressFiles(dir);
+    // Each file is read as an import reads it; the newest written are ordered by the date
+    // they carry (a copied file keeps its own), those without one after them.
+    constexpr size_t kRead = 50;
+    struct Seen { std::string path; ProgressFile::Summary summary; };
+    std::vector<Seen> seen;
+    for (size_t i = 0; i < files.size() && i < kRead; ++i) seen.push_back({files[i], ProgressFile::summarise(files[i])});
+    std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+        if (a.summary.when.has_value() != b.summary.when.has_value()) return a.summary.when.has_value();
+        return a.summary.when && *b.summary.when < *a.summary.when;
+    });
     more_ = std::max(0, int(files.size()) - kListed);
-    if (int(files.size()) > kListed) files.resize(kListed);
-    listed_ = files;
+    if (int(seen.size()) > kListed) seen.resize(kListed);
+    listed_.clear();
+    summaries_.clear();
+    for (auto& f : seen) {
+        listed_.push_back(f.path);
+        summaries_.push_back(f.summary);
+    }
     Log::write("progress files found", std::to_string(listed_.size() + more_));
     showList();
 }
 
+std::string ProgressTransfer::describe(const ProgressFile::Summary& file, const std::string& path) const {
+    std::string date = fileNameOf(path);
+    if (file.when) date = file.when->format().substr(0, 16);
+    if (!file.sound) return engine().strings().format("progress.file_damaged", {{"date", date}});
+    return engine().strings().format("progress.file_row", {{"date", date}, {"stars", std::to_string(file.stars)},
+                                                           {"world", std::to_string(file.worldsReached)}});
+}
+
 void ProgressTransfer::ChooseFile(int index) {
-    if (index < 0 || index >= int(listed_.size())) return;
+    // A damaged file is listed as such and cannot be chosen.
+    if (index < 0 || index >= int(listed_.size()) || !summaries_[size_t(index)].sound) return;
     chosen_ = listed_[index];
     showConfirm();
 }
@@ -220,7 +245,10 @@ void ProgressTransfer::showList() {
     for (int i = 0; i < int(listed_.size()); ++i) {
         kiru::GameObject* row = o.button("File" + std::to_string(i + 1), panel, {0, 80.f - 56.f * i}, {600, 50},
                                          "btn_secondary", [this, i] { ChooseFile(i); });
-        setText(o.text("Label", row, {0, 3}, {570, 40}, "", 22, kInk), fileNameOf(listed_[i]));
+        const bool sound = summaries_[size_t(i)].sound;
+        if (auto* b = row->get<kiru::Button>(); b && !sound) b->interactable = false;
+        setText(o.text("Label", row, {0, 3}, {570, 40}, "", 22, sound ? kInk : kFaded),
+                describe(summaries_[size_t(i)], listed_[size_t(i)]));
     }
     if (more_ > 0)
         setText(o.text("More", panel, {0, -186}, {620, 28}, "", 20, kBody),
@@ -234,7 +262,9 @@ void ProgressTransfer::showConfirm() {
     kiru::GameObject* panel = o.image("Panel", nullptr, {0, 0}, {760, 480}, "panel");
     o.text("Title", panel, {0, 150}, {640, 60}, "progress.confirm_title", 40, kInk);
     o.text("Body", panel, {0, 60}, {640, 100}, "progress.confirm_body", 28, kBody, "bubble");
-    setText(o.text("Detail", panel, {0, -32}, {660, 40}, "", 24, kInk), fileNameOf(chosen_));
+    const auto at = std::find(listed_.begin(), listed_.end(), chosen_);
+    setText(o.text("Detail", panel, {0, -32}, {660, 40}, "", 24, kInk),
+            at == listed_.end() ? fileNameOf(chosen_) : describe(summaries_[size_t(at - listed_.begin())], chosen_));
     kiru::GameObject* load = o.button("LoadButton", panel, {-150, -150}, {260, 84}, "btn_green", [this] { ConfirmImport(); });
     o.text("Label", load, {0, 6}, {240, 60}, "progress.load", 30, kWhite);
     kiru::GameObject* cancel = o.button("CancelButton", panel, {150, -150}, {260, 84}, "btn_secondary", [this] {

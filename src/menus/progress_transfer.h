@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "engine/object.h"
+#include "state/progress_file.h"
 
 namespace kiru {
 class Overlay;
@@ -45,6 +46,8 @@ public:
     static std::vector<std::string> progressFiles(const std::string& dir);
     // The files the open list shows, newest first.
     const std::vector<std::string>& listed() const { return listed_; }
+    // The line the list shows for a file: its date, stars and worlds, or that it is damaged.
+    std::string describe(const kiru::ProgressFile::Summary& file, const std::string& path) const;
     bool messageShown() const;
     bool listShown() const;
 
@@ -57,6 +60,7 @@ private:
 
     std::unique_ptr<kiru::Overlay> message_, list_;
     std::vector<std::string> listed_;
+    std::vector<kiru::ProgressFile::Summary> summaries_;  // of each listed file
     int more_ = 0;
     std::string chosen_;
 };

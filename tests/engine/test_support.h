@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include "engine/engine.h"
@@ -37,6 +38,9 @@ protected:
     void steps(int n, double dt = 1.0 / 60) { for (int i = 0; i < n; ++i) step(dt); }
     // Runs frames until `seconds` of game time have passed.
     void run(double seconds, double dt = 1.0 / 60);
+    // Runs frames of `dt` until `done` holds or `seconds` of wall clock have passed, for what
+    // answers on real time (the local server is a real process); the number of frames run.
+    int stepUntil(const std::function<bool()>& done, double seconds = 10, double dt = 1.0 / 60);
     void pressAt(Vec2 p);
     void releaseAt(Vec2 p);
     // Press and release on the centre of an object, one frame each.

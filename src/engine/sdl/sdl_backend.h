@@ -8,6 +8,10 @@
 // the pixel size it rests at, so a copy is never resized; while a clip scales a picture it
 // is resized from the nearest size kept, and once it rests at a new size for a few frames,
 // that size is made off the main thread. New pictures are decoded in parallel.
+//
+// SdlVideo is made in sdl_window.cpp (window, events), sdl_renderer.cpp (renderer, kept
+// frame), sdl_pictures.cpp (picture cache) and sdl_fonts.cpp (text); SdlAudio in sdl_audio.cpp.
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -112,6 +116,10 @@ private:
     void evict();
     Vec2 pictureSize(const std::string& sprite);
     void releaseAll();
+    // The renderer chosen for the open window, and the drawing started; `cpuOnly` is the
+    // GL driver's answer, asked for while the window opened.
+    bool openRenderer(const SdlVideoOptions& opts, bool asked, const std::string& said, std::future<bool>& cpuOnly,
+                      std::string& error);
     // The one active pointer: the finger whose press is under way (-1 none), and whether
     // the press came from a finger (SDL also sends a mouse press for it, which is left out).
     int64_t finger_ = -1;
