@@ -1,7 +1,7 @@
 #include "menus/progress_transfer.h"
 #include <algorithm>
-#include <filesystem>
 #include "engine/cli.h"
+#include "engine/files.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/overlay.h"
@@ -9,7 +9,6 @@
 #include "state/game_data.h"
 #include "state/progress_file.h"
 
-namespace fs = std::filesystem;
 using kiru::Log;
 using kiru::ProgressFile;
 
@@ -30,14 +29,14 @@ const kiru::Color kFaded{0.45f, 0.42f, 0.4f, 1};
 // A folder with more entries than this is not looked through further.
 constexpr int kMaxEntriesLooked = 10000;
 
-std::string fileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
+using kiru::fileNameOf;
 
 // A path to show: its folder on one line and the file's name on the next, so a long path
 // breaks where a reader expects rather than inside a name.
 std::string shownPath(const std::string& path) {
-    const fs::path p(path);
-    if (!p.has_parent_path() || path.size() < 40) return path;
-    return p.parent_path().string() + "/\n" + p.filename().string();
+    const std::string up = kiru::parentFolder(path);
+    if (up.empty() || path.size() < 40) return path;
+    return up + "/\n" + kiru::fileNameOf(path);
 }
 
 void setText(kiru::GameObject* o, const std::string& text) {
@@ -51,25 +50,20 @@ ProgressTransfer::~ProgressTransfer() = default;
 
 void ProgressTransfer::awake() { registerInstance(instance); }
 
-std::string ProgressTransfer::exportFolder() const { return folder.empty() ? kiru::documentsDir() : folder; }
+std::string ProgressTransfer::exportFolder() const { return folder.empty() ? engine().port().sharedFolder(kiru::SharedFile::Progress) : folder; }
 
 std::vector<std::string> ProgressTransfer::progressFiles(const std::string& dir) {
     struct Found {
         std::string path;
-        fs::file_time_type written;
+        long long written;
     };
     std::vector<Found> found;
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec), end;
-    for (int looked = 0; !ec && it != end && looked < kMaxEntriesLooked; it.increment(ec), ++looked) {
-        const std::string name = it->path().filename().string();
+    for (const kiru::FolderEntry& e : kiru::listFolder(dir, kMaxEntriesLooked).value_or(std::vector<kiru::FolderEntry>{})) {
+        const std::string& name = e.name;
         if (name.rfind(ProgressFile::kPrefix, 0) != 0 || name.size() < 5 || name.compare(name.size() - 5, 5, ".json") != 0)
             continue;
-        std::error_code e2;
-        if (!it->is_regular_file(e2)) continue;
-        auto written = it->last_write_time(e2);
-        if (e2) continue;
-        found.push_back({it->path().string(), written});
+        if (!e.regular) continue;
+        found.push_back({kiru::joinPath(dir, name), e.modified});
     }
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.written != b.written ? a.written > b.written : a.path > b.path;
@@ -85,16 +79,15 @@ void ProgressTransfer::OnExportProgress() {
     ClosePanels();
     const std::string dir = exportFolder();
     std::string error;
-    std::error_code ec;
     if (dir.empty()) error = "no documents folder and no home folder";
-    else fs::create_directories(dir, ec);
+    else kiru::makeFolders(dir, error);
     std::string path;
     if (error.empty()) {
         // A new file every time: two exports in one second get "-2", "-3", ...
         const std::string base = ProgressFile::fileName(engine().now());
-        path = (fs::path(dir) / base).string();
-        for (int n = 2; fs::exists(path, ec) && n < 100; ++n)
-            path = (fs::path(dir) / (base.substr(0, base.size() - 5) + "-" + std::to_string(n) + ".json")).string();
+        path = kiru::joinPath(dir, base);
+        for (int n = 2; kiru::pathExists(path) && n < 100; ++n)
+            path = kiru::joinPath(dir, base.substr(0, base.size() - 5) + "-" + std::to_string(n) + ".json");
         ProgressFile::exportTo(engine().prefs(), path, engine().now(), error);
     }
     if (!error.empty()) {

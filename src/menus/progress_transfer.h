@@ -22,7 +22,8 @@ public:
     // Files the list shows at most (the newest).
     static constexpr int kListed = 5;
 
-    // The folder exports go to and imports are listed from; empty: the documents folder.
+    // The folder exports go to and imports are listed from; empty: the port's place for
+    // progress files (a desktop's documents folder).
     std::string folder;
 
     ProgressTransfer();

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <set>
 #include <sys/stat.h>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "engine/strings.h"
 #include "state/game_data.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace kiru {
@@ -78,17 +76,10 @@ void put(Preferences& p, const std::string& key, const Preferences::Value& v) {
 
 // Whether `file`, its symbolic links followed, lies inside the folder `dir` (or is it).
 bool insideFolder(const std::string& file, const std::string& dir) {
-    std::error_code ec;
-    const fs::path a = fs::weakly_canonical(fs::absolute(file, ec), ec);
-    if (ec) return false;
-    const fs::path b = fs::weakly_canonical(fs::absolute(dir, ec), ec);
-    if (ec) return false;
-    auto ai = a.begin();
-    for (auto bi = b.begin(); bi != b.end(); ++bi, ++ai) {
-        if (bi->empty()) continue;  // a trailing separator
-        if (ai == a.end() || *ai != *bi) return false;
-    }
-    return true;
+    const std::string a = kiru::resolvedPath(file);
+    const std::string b = kiru::resolvedPath(dir);
+    if (b == "/") return true;
+    return a == b || (a.size() > b.size() && a.compare(0, b.size(), b) == 0 && a[b.size()] == '/');
 }
 
 // Why an export may not write at `path` (empty when it may): only a new file or an
@@ -255,7 +246,7 @@ std::optional<ProgressFile::Values> ProgressFile::load(const std::string& path, 
 ProgressFile::Summary ProgressFile::summarise(const std::string& path) {
     Summary out;
     // The name an export gives the file: its date, for a file that cannot be read.
-    const std::string name = fs::path(path).filename().string();
+    const std::string name = fileNameOf(path);
     int y, mo, d, h, mi, sec;
     if (std::sscanf(name.c_str(), "kiru-progress-%4d-%2d-%2d-%2d%2d%2d", &y, &mo, &d, &h, &mi, &sec) == 6) {
         char iso[32];
@@ -293,8 +284,7 @@ bool ProgressFile::importFrom(Preferences& prefs, const std::string& path, std::
             error = prefs.path() + ": the store cannot be saved, so nothing was changed";
             return false;
         }
-        std::error_code ec;
-        if (fs::exists(prefs.path(), ec)) {
+        if (kiru::pathExists(prefs.path())) {
             backup = keepCopy(prefs.path(), "before-import", why);
             if (backup.empty()) {
                 error = "no copy of the store could be kept (" + why + "), so nothing was changed";

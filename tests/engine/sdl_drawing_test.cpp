@@ -20,6 +20,7 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+#include "engine/folder_port.h"
 #include "engine/settings.h"
 
 namespace kiru {
@@ -376,7 +377,9 @@ TEST_P(SceneChangeDrawingTest, EveryScenesFirstFramesShowWhatAFrameDrawnWholeSho
             video.compareFrames = TwoWindows::kCompared;
             video.compared.push_back(0);
         };
-        Settings::loadEnvironment();
+        HeadlessPort noProbe(KIRU_SOURCE_DIR);
+        noProbe.settings["KIRU_PROBE_URL"] = "";
+        Settings::loadEnvironment(noProbe);
         startServices(engine);
         ScriptRunner script;
         ASSERT_TRUE(script.load(route.script, route.name, error)) << error;

@@ -15,6 +15,13 @@
 
 namespace kiru::test {
 
+// A host file read whole; empty when it cannot be read.
+inline std::optional<std::string> readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // A throwaway folder with assets/scenes, assets/anim, data and the game's string table
 // (assets/strings), removed at the end.
 class TempRoot {

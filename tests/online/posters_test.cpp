@@ -63,7 +63,9 @@ TEST_F(PostersTest, TheAnswersDecideWhichPostersShow) {
         openTitle();
         EXPECT_EQ(poster(1), r.poster1);
         EXPECT_EQ(poster(2), r.poster2);
-        if (r.poster1) EXPECT_FALSE(visible("Posters/Poster1/ShopButton")) << "a link poster has no shop button";
+        if (r.poster1) {
+            EXPECT_FALSE(visible("Posters/Poster1/ShopButton")) << "a link poster has no shop button";
+        }
         EXPECT_EQ(GameData::iPosterHasShown(), 1);
         for (int n : {2, 1})  // the top one first, as a player sees them
             if (poster(n)) press("OnCloseButton", std::to_string(n - 1));
