@@ -43,19 +43,42 @@ function(kiru_speed_up_targets)
       endif()
       if(libs MATCHES "GTest::")
         list(APPEND headers <gtest/gtest.h>)
+        # With the header precompiled, GCC 12 inlines std::string's operator+ in two tests and
+        # then warns of a memcpy out of bounds that cannot happen (its bugs 105651, 105329).
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+          target_compile_options(${t} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+        endif()
       endif()
-      if(headers)
-        target_precompile_headers(${t} PRIVATE ${headers})
-        # A file with options of its own (resample.cpp's -O3) cannot take a header made
-        # without them: GCC 12 crashes on that one under the sanitizers.
-        get_target_property(sources ${t} SOURCES)
-        foreach(src ${sources})
-          get_source_file_property(options ${src} TARGET_DIRECTORY ${t} COMPILE_OPTIONS)
-          if(options)
-            set_source_files_properties(${src} TARGET_DIRECTORY ${t} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      if(NOT headers)
+        continue()
+      endif()
+      # The port guard's forced header (cmake/layers.cmake) would come before the precompiled
+      # one, and GCC takes no precompiled header after a header with code: it goes first into
+      # the precompiled header instead, still forced on every source, its poison kept.
+      set(guard "SHELL:-include ${KIRU_PORT_GUARD_HEADER}")
+      set(forced)
+      get_target_property(options ${t} COMPILE_OPTIONS)
+      if(KIRU_PORT_GUARD_HEADER AND options AND guard IN_LIST options)
+        list(REMOVE_ITEM options "${guard}")
+        set_property(TARGET ${t} PROPERTY COMPILE_OPTIONS "${options}")
+        list(PREPEND headers "${KIRU_PORT_GUARD_HEADER}")
+        set(forced "${guard}")
+      endif()
+      target_precompile_headers(${t} PRIVATE ${headers})
+      # A file with options or definitions of its own cannot take a header made without them
+      # (GCC 12 crashes on resample.cpp's -O3 over one made at -O1; an exempt file of the port
+      # guard must not get its poison): it takes none, and the guard's header as before.
+      get_target_property(sources ${t} SOURCES)
+      foreach(src ${sources})
+        get_source_file_property(own_options ${src} TARGET_DIRECTORY ${t} COMPILE_OPTIONS)
+        get_source_file_property(own_defs ${src} TARGET_DIRECTORY ${t} COMPILE_DEFINITIONS)
+        if(own_options OR own_defs)
+          set_source_files_properties(${src} TARGET_DIRECTORY ${t} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+          if(forced)
+            set_property(SOURCE ${src} TARGET_DIRECTORY ${t} APPEND PROPERTY COMPILE_OPTIONS -include ${KIRU_PORT_GUARD_HEADER})
           endif()
-        endforeach()
-      endif()
+        endif()
+      endforeach()
     endforeach()
   endforeach()
 endfunction()
