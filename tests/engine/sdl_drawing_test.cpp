@@ -1,6 +1,6 @@
 // The SDL backend draws again only where a frame changed. Fed the same frames, a window that
 // draws only the changes shows what a window drawing every frame whole shows: pictures that
-// move, fade, turn (a big glow too), flip, fill, grow and come and go, texts that change, cached layers, a
+// move, fade, turn (a big glow too, behind a panel at rest), flip, fill, grow and come and go, texts that change, cached layers, a
 // whole-window fade over moving things, a whole-window change in the backmost layer, and two
 // pictures changing places in the order; and the game's own scenes, at every scene change of
 // a first hour's play, at every window shape.
@@ -88,6 +88,10 @@ std::vector<DrawCommand> frame(int f) {
     DrawCommand glow = picture("fx_star_burst", {-380, -120}, {560, 560}, 0.5f);
     glow.rotation = 3.7f * float(std::min(f, 48));
     out.push_back(glow);
+    // A panel at rest in front of the glow, whose middle no one redraws while nothing over
+    // it changes, and a text on it that does.
+    out.push_back(picture("panel", {-380, -120}, {360, 200}));
+    out.push_back(text(f < 52 ? "Bintang 2" : "Bintang 3", {-380, -120}));
     // Two overlapping pictures that change places in the order.
     DrawCommand a = picture("btn_round", {-500, -250}, {72, 72}), b = picture("icon_home", {-490, -245}, {42, 42});
     if (f < 45) { out.push_back(a); out.push_back(b); } else { out.push_back(b); out.push_back(a); }

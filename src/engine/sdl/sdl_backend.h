@@ -78,7 +78,9 @@ public:
 private:
     // One size of a picture: w x h texture pixels of a picture fullW x fullH pixels in all,
     // of which the texture holds only the part that is not transparent, starting at (tx, ty).
-    struct Tex { SDL_Texture* tex = nullptr; int w = 0, h = 0, fullW = 0, fullH = 0, tx = 0, ty = 0; bool opaque = false; uint64_t lastUsed = 0; };
+    // `solid` is the largest rectangle of it (texture pixels) with no transparency in it.
+    struct Area { int x = 0, y = 0, w = 0, h = 0; };
+    struct Tex { SDL_Texture* tex = nullptr; int w = 0, h = 0, fullW = 0, fullH = 0, tx = 0, ty = 0; bool opaque = false; Area solid; uint64_t lastUsed = 0; };
     // A size asked for that is not kept yet, and for how many frames in a row.
     struct Ask { int w = 0, h = 0; uint64_t frame = 0; int streak = 0; };
     // A picture (trimmed, or whole for radial fills) at every size it is kept at.
@@ -137,7 +139,9 @@ private:
     static bool samePixels(const DrawCommand& a, const Sig& sa, const DrawCommand& b, const Sig& sb);
     void changes(const std::vector<DrawCommand>& before, const std::vector<Box>& beforeBoxes, const std::vector<Sig>& beforeSigs,
                  const std::vector<DrawCommand>& now, size_t n, std::vector<Box>& raw, std::vector<size_t>& changedNow);
-    void merge(const std::vector<Box>& raw, std::vector<Box>& out) const;
+    void merge(const std::vector<Box>& raw, std::vector<Box>& out, bool wholeRule = true) const;
+    bool solidBox(const DrawCommand& d, Box& out);
+    void uncover(const std::vector<DrawCommand>& now, size_t n);
     void paint(const std::vector<DrawCommand>& cmds, size_t begin, size_t end, const std::vector<Box>& rects, SDL_Color clear);
     void paintBelow(const std::vector<DrawCommand>& cmds, size_t split, Color clear);
     void updateLayers(const std::vector<DrawCommand>& cmds);
@@ -164,6 +168,9 @@ private:
     std::vector<Box> lastBoxes_, boxes_, raw_, rects_;
     std::vector<Sig> lastSigs_, sigs_;
     std::vector<size_t> changed_;
+    const Box* clip_ = nullptr;     // the part of the window being drawn again (none: all of it)
+    std::vector<size_t> rawLevel_;  // for each box of raw_, the first command drawn over it
+    std::vector<char> matched_;     // commands of this frame drawn as in the last
     // What lies under a whole-window change, kept while such a change goes on.
     SDL_Texture* belowTex_ = nullptr;
     std::vector<DrawCommand> below_;
@@ -194,6 +201,7 @@ private:
         int texW = 0, texH = 0;
         bool made = false;
         bool nearest = false;  // its nearest pixel, not the four around
+        float reach = 0;       // how far from its centre (window pixels) it shows anything
         float angle = 0, px = 0, py = 0;  // what tex holds
         int boxX = 0, boxY = 0, boxW = 0, boxH = 0;  // the window pixels tex holds, from its corner
         struct Band { int first = 0, end = 0; };  // the columns a band of kBand rows shows

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <vector>
 #include <string>
 #include "engine/log.h"
 #include "engine/picture_header.h"
@@ -90,6 +91,39 @@ struct Decoded {
     Decoded& operator=(const Decoded&) = delete;
 };
 
+// The largest rectangle of wholly opaque pixels (0 x 0 when there is none worth keeping):
+// what lies under it need not be drawn again while the picture stays in front. Row by row,
+// how many opaque pixels stand above each column, and the widest-tallest rectangle under
+// that skyline, found with a stack.
+SDL_Rect solidRect(const SDL_Surface* s) {
+    SDL_Rect best{};
+    const int w = s->w, h = s->h;
+    if (w < 32 || h < 32) return best;
+    std::vector<int> up(size_t(w) + 1, 0), stack;
+    stack.reserve(size_t(w) + 1);
+    long bestArea = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        for (int x = 0; x < w; ++x) up[size_t(x)] = (row[x] >> 24) == 255 ? up[size_t(x)] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            const int hx = x < w ? up[size_t(x)] : 0;
+            while (!stack.empty() && up[size_t(stack.back())] >= hx) {
+                const int top = up[size_t(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const long area = long(top) * (x - left);
+                if (area > bestArea) {
+                    bestArea = area;
+                    best = {left, y + 1 - top, x - left, top};
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    return best;
+}
+
 Prepared cutToSize(const Decoded& d, int w, int h, bool trimmed) {
     Prepared p;
     const ResamplePlan plan = planResample(d.source, w, h, trimmed);
@@ -104,6 +138,7 @@ Prepared cutToSize(const Decoded& d, int w, int h, bool trimmed) {
     p.surface = SDL_CreateRGBSurfaceWithFormat(0, plan.w, plan.h, 32, plan.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
     if (!p.surface) return p;
     runResample(d.source, plan, static_cast<uint32_t*>(p.surface->pixels), p.surface->pitch);
+    p.solid = plan.opaque ? SDL_Rect{0, 0, plan.w, plan.h} : solidRect(p.surface);
     return p;
 }
 }
@@ -189,6 +224,7 @@ void SdlVideo::adopt(Picture& pic, Job& job) {
         t.tx = p.tx;
         t.ty = p.ty;
         t.opaque = p.opaque;
+        t.solid = {p.solid.x, p.solid.y, p.solid.w, p.solid.h};
         t.lastUsed = frame_;
         if (!t.tex) continue;
         bool kept = false;
