@@ -72,6 +72,7 @@ public:
     // Every frame drawn whole, not only where it changed (tests compare the two).
     void redrawWhole(bool on) { redrawWhole_ = on; fullDamage_ = true; }
     void redrawNextWhole() override;
+    void preparePictures(const std::vector<std::pair<std::string, Vec2>>& pictures) override;
     // "video-driver NAME", "renderer NAME" and "framebuffer-acceleration VALUE" lines (benchmarks).
     std::string environment() const;
 
@@ -83,6 +84,7 @@ private:
     struct Tex { SDL_Texture* tex = nullptr; int w = 0, h = 0, fullW = 0, fullH = 0, tx = 0, ty = 0; bool opaque = false; Area solid; uint64_t lastUsed = 0; };
     // A size asked for that is not kept yet, and for how many frames in a row.
     struct Ask { int w = 0, h = 0; uint64_t frame = 0; int streak = 0; };
+    struct Job;
     // A picture (trimmed, or whole for radial fills) at every size it is kept at.
     struct Picture {
         std::string sprite;
@@ -91,8 +93,8 @@ private:
         std::vector<Ask> asks;
         bool pending = false;  // a size of it is being made off the main thread
         bool missing = false;  // no such picture, or it does not decode: not tried again
+        std::shared_ptr<Job> preparing;  // made ahead for the next scene, not taken yet
     };
-    struct Job;
     class Loader;
     struct Placed;
     bool place(const DrawCommand& d, Placed& out);
@@ -114,6 +116,7 @@ private:
     void take(Picture& pic, Job& job);
     void prefetch(const std::vector<const DrawCommand*>& commands);
     void collectLoaded();
+    void settle(Picture& pic);
     void ask(Picture& pic, int w, int h);
     void evict();
     Vec2 pictureSize(const std::string& sprite);
@@ -155,6 +158,7 @@ private:
     std::unordered_map<std::string, Picture> textures_;  // by sprite, "#full" added for whole pictures
     std::unique_ptr<Loader> loader_;
     std::vector<std::shared_ptr<Job>> loading_;         // sizes being made off the main thread
+    std::vector<std::string> preparing_;                 // pictures made ahead for the next scene
     std::set<std::string> changedSprites_;               // pictures drawn differently from this frame on
     std::map<std::string, std::string> downloads_;       // downloaded pictures, still encoded
     std::map<std::string, Vec2> sizes_;

@@ -268,19 +268,75 @@ SdlVideo::Picture* SdlVideo::picture(const std::string& sprite, bool trimmed) {
         }
         return pic.missing ? nullptr : &pic;
     }
+    if (it->second.preparing) settle(it->second);
     return it->second.missing || it->second.sizes.empty() ? nullptr : &it->second;
+}
+
+void SdlVideo::preparePictures(const std::vector<std::pair<std::string, Vec2>>& pictures) {
+    // Decoded on the workers behind whatever else they do, while the cover closes; the
+    // new scene's first frame finds them made (or waits for the few still being made).
+    if (!loader_) return;
+    for (const auto& [sprite, size] : pictures) {
+        if (sprite.empty() || textures_.count(sprite)) continue;
+        const Vec2 c = pictureSize(sprite);
+        if (c.x <= 0 || c.y <= 0) continue;
+        Picture& pic = textures_[sprite];
+        pic.sprite = sprite;
+        std::vector<std::pair<int, int>> sizes{{std::max(1, int(std::lround(c.x * scale_))), std::max(1, int(std::lround(c.y * scale_)))}};
+        const int w = int(std::lround(std::fabs(size.x) * scale_)), h = int(std::lround(std::fabs(size.y) * scale_));
+        if (w > 1 && h > 1 && w <= 4 * outW_ && h <= 4 * outH_ && (w != sizes[0].first || h != sizes[0].second)) sizes.push_back({w, h});
+        auto job = makeJob(pic, sizes);
+        if (!job) {
+            textures_.erase(sprite);
+            continue;
+        }
+        pic.pending = true;
+        pic.preparing = job;
+        preparing_.push_back(sprite);
+        loader_->submit(job, false);
+    }
+}
+
+void SdlVideo::settle(Picture& pic) {
+    // A picture made ahead, taken into use now: waited for if it is still being made.
+    auto job = std::move(pic.preparing);
+    pic.preparing.reset();
+    if (!job) return;
+    loader_->wait({job});
+    take(pic, *job);
+    pic.pending = false;
+    preparing_.erase(std::remove(preparing_.begin(), preparing_.end(), job->key), preparing_.end());
 }
 
 void SdlVideo::prefetch(const std::vector<const DrawCommand*>& commands) {
     // Every picture this frame shows for the first time, decoded at once on the workers.
     std::vector<std::shared_ptr<Job>> batch;
     std::vector<Picture*> owners;
+    std::vector<bool> ahead;  // made ahead for this scene, not here
     for (const DrawCommand* each : commands) {
         const DrawCommand& d = *each;
         if (d.kind != DrawCommand::Image || d.sprite.empty()) continue;
         const bool trimmed = !(d.fill == FillMethod::Radial && d.fillAmount < 1);
         const std::string key = trimmed ? d.sprite : d.sprite + "#full";
-        if (textures_.count(key)) continue;
+        if (auto it = textures_.find(key); it != textures_.end()) {
+            if (auto job = it->second.preparing) {
+                batch.push_back(job);
+                owners.push_back(&it->second);
+                ahead.push_back(true);
+                it->second.preparing.reset();
+                // Made ahead at a size guessed from the scene: the size this frame draws it
+                // at is made too, when the guess missed it, as for any picture drawn first.
+                const int w = int(std::lround(std::fabs(d.size.x) * scale_)), h = int(std::lround(std::fabs(d.size.y) * scale_));
+                const bool has = std::any_of(job->sizes.begin(), job->sizes.end(), [&](auto s) { return s.first == w && s.second == h; });
+                if (w > 0 && h > 0 && !has)
+                    if (auto more = makeJob(it->second, {{w, h}})) {
+                        batch.push_back(more);
+                        owners.push_back(&it->second);
+                        ahead.push_back(false);
+                    }
+            }
+            continue;
+        }
         Picture& pic = textures_[key];
         pic.sprite = d.sprite;
         pic.trimmed = trimmed;
@@ -297,18 +353,41 @@ void SdlVideo::prefetch(const std::vector<const DrawCommand*>& commands) {
         }
         batch.push_back(job);
         owners.push_back(&pic);
+        ahead.push_back(false);
     }
     if (batch.empty()) return;
-    if (batch.size() == 1 || !loader_) {
-        for (auto& job : batch) job->run();
+    // Those made ahead are on the workers already (or done); the rest go to the front.
+    std::vector<std::shared_ptr<Job>> fresh;
+    for (size_t i = 0; i < batch.size(); ++i)
+        if (ahead[i]) {
+            owners[i]->pending = false;
+            preparing_.erase(std::remove(preparing_.begin(), preparing_.end(), batch[i]->key), preparing_.end());
+        } else {
+            fresh.push_back(batch[i]);
+        }
+    if (!loader_ || (fresh.size() == 1 && fresh.size() == batch.size())) {
+        for (auto& job : fresh) job->run();
     } else {
-        for (auto& job : batch) loader_->submit(job, true);
+        for (auto& job : fresh) loader_->submit(job, true);
         loader_->wait(batch);
     }
     for (size_t i = 0; i < batch.size(); ++i) take(*owners[i], *batch[i]);
 }
 
 void SdlVideo::collectLoaded() {
+    // Pictures made ahead for the next scene are taken as they are done (never waited for here).
+    for (size_t i = 0; i < preparing_.size();) {
+        auto it = textures_.find(preparing_[i]);
+        if (it == textures_.end() || !it->second.preparing) {
+            preparing_.erase(preparing_.begin() + long(i));
+            continue;
+        }
+        if (!loader_->done(*it->second.preparing)) {
+            ++i;
+            continue;
+        }
+        settle(it->second);  // takes it off the list
+    }
     // A size asked for is taken into use two frames later, waited for if need be (it
     // seldom is): the same frames show it on every run, so scripted screenshots repeat.
     for (auto it = loading_.begin(); it != loading_.end();) {

@@ -127,8 +127,15 @@ std::string SdlVideo::environment() const {
 }
 
 void SdlVideo::releaseAll() {
-    for (auto& [_, p] : textures_)
+    for (auto& [_, p] : textures_) {
         for (auto& t : p.sizes) if (t.tex) SDL_DestroyTexture(t.tex);
+        // A picture still being made ahead: its pixels leave the workers' budget once made.
+        if (p.preparing && loader_) {
+            loader_->wait({p.preparing});
+            loader_->release(*p.preparing);
+        }
+    }
+    preparing_.clear();
     for (auto& [_, t] : texts_) if (t.tex.tex) SDL_DestroyTexture(t.tex.tex);
     for (auto& [_, l] : layers_) if (l.tex) SDL_DestroyTexture(l.tex);
     for (auto& [_, t] : turned_) dropTurned(t);
@@ -842,6 +849,15 @@ void SdlVideo::paintBelow(const std::vector<DrawCommand>& cmds, size_t split, Co
     if (valid) {
         changes(below_, belowBoxes_, belowSigs_, cmds, split, raw_, changed_);
         merge(raw_, rects_);
+        // As in the window: what stays under an opaque picture in front is not drawn again.
+        const Box whole{0, 0, outW_, outH_};
+        const bool most = rects_.size() == 1 && areaOf(rects_[0]) == areaOf(whole);
+        if (most) {
+            raw_.push_back(whole);
+            rawLevel_.push_back(0);
+        }
+        uncover(cmds, split);
+        merge(raw_, rects_, !most);
     } else {
         rects_.assign(1, Box{0, 0, outW_, outH_});
     }
@@ -895,7 +911,10 @@ void SdlVideo::updateLayers(const std::vector<DrawCommand>& cmds) {
                     if (d.kind != DrawCommand::Image || d.sprite.empty()) continue;
                     const bool trimmed = !(d.fill == FillMethod::Radial && d.fillAmount < 1);
                     const std::string key = trimmed ? d.sprite : d.sprite + "#full";
-                    if (textures_.count(key)) continue;
+                    if (auto it = textures_.find(key); it != textures_.end()) {
+                        if (it->second.preparing) settle(it->second);
+                        continue;
+                    }
                     Picture& pic = textures_[key];
                     pic.sprite = d.sprite;
                     pic.trimmed = trimmed;
