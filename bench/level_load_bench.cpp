@@ -25,7 +25,7 @@ double best(int rounds, const std::function<void()>& work) {
 }
 
 std::string shipped(const std::string& name) {
-    return kiru::Resources::readFile(std::string(KIRU_SOURCE_DIR) + "/data/" + name + ".json").value_or("{}");
+    return [&] { kiru::Resources r; r.setRoot(KIRU_SOURCE_DIR); return r.text(name).value_or("{}"); }();
 }
 
 // The shipped Normal file with world 1, stage 1 changed by `spoil`.

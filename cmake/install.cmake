@@ -16,6 +16,8 @@ install(DIRECTORY assets DESTINATION ${CMAKE_INSTALL_DATADIR}/kiru
   PATTERN "*.md" EXCLUDE
   PATTERN "*.txt" EXCLUDE)
 install(DIRECTORY data DESTINATION ${CMAKE_INSTALL_DATADIR}/kiru FILES_MATCHING PATTERN "*.json")
+# The list of the assets above, which the game reads instead of listing their folders.
+install(FILES ${KIRU_ASSET_MANIFEST} DESTINATION ${CMAKE_INSTALL_DATADIR}/kiru)
 install(FILES dist/kiru.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES dist/kiru.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 install(FILES dist/kiru.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -1,7 +1,8 @@
 # The layers of src/ as a build fact.
 #
 # kiru_layer(NAME DIRS folder... [LINKS layer...] [PUBLIC_LINKS target...]
-#            [PRIVATE_LINKS target...] [EXCLUDE file...] [NO_SDL_GUARD] [NO_CURL_GUARD])
+#            [PRIVATE_LINKS target...] [EXCLUDE file...] [NO_SDL_GUARD] [NO_CURL_GUARD]
+#            [NO_PORT_GUARD] [PORT_EXEMPT file...])
 #   One static library from src/<folder>/*.cpp. Its sources compile against an include
 #   root of its own that holds only its folders and those of the layers it links
 #   (build/layer_include/NAME), so `#include "stage/..."` from a lower layer is an error.
@@ -9,6 +10,16 @@
 #   header there is one #error, so game code that includes them fails to compile. Only
 #   the SDL backend lifts the SDL guard, and only the HTTP service the curl guard. Layers link each other whole (component types register themselves from
 #   static tables in their object files).
+#   The port guard: engine and game code reach files, the environment and web addresses
+#   through the platform port (engine/port.h), never by themselves. A guard header makes
+#   <filesystem> and <fstream> an #error, and a header forced on every source (-include
+#   port_guard.h) poisons getenv, secure_getenv, fopen, freopen, popen, system and tmpfile.
+#   nlohmann's json.hpp is kept from <filesystem> (JSON_HAS_FILESYSTEM=0, everywhere).
+#   The places that may (each replaced on a phone):
+#     NO_PORT_GUARD  engine/desktop (the desktop's port), services (desktop stand-ins),
+#                    services/http (the CA file of curl)
+#     PORT_EXEMPT    app/data_check.cpp and app/bench_log.cpp (developer tools)
+#   Tests and benchmarks are not guarded.
 # kiru_use_layers(TARGET [NO_GUARD] layer...)   an executable or test that links layers
 # kiru_layer_checks()                one tiny program per layer linking only that layer
 #                                    and what it links: a call into a higher layer is an
@@ -18,6 +29,9 @@ set(KIRU_LAYER_INCLUDE ${CMAKE_BINARY_DIR}/layer_include)
 set(KIRU_GUARD_DIR ${CMAKE_BINARY_DIR}/layer_guard)
 set(KIRU_GUARD_SDL ${KIRU_GUARD_DIR}/sdl)
 set(KIRU_GUARD_CURL ${KIRU_GUARD_DIR}/curl)
+set(KIRU_GUARD_STD ${KIRU_GUARD_DIR}/std)
+set(KIRU_PORT_GUARD_HEADER ${KIRU_GUARD_DIR}/port_guard.h)
+add_compile_definitions(JSON_HAS_FILESYSTEM=0 JSON_HAS_EXPERIMENTAL_FILESYSTEM=0)
 
 function(_kiru_guard path message)
   set(file ${KIRU_GUARD_DIR}/${path})
@@ -58,6 +72,43 @@ function(_kiru_write_guards)
   foreach(h ${curl_names})
     _kiru_guard(curl/curl/${h} "${curl_rule}: <curl/${h}>")
   endforeach()
+  # The port guard. An exempt file of a guarded layer (KIRU_PORT_EXEMPT) reaches the real headers.
+  set(port_rule "KIRU layers: engine and game code reach files, the environment and web addresses through the platform port (engine/port.h, engine/files.h)")
+  foreach(h filesystem fstream experimental/filesystem)
+    string(CONFIGURE [=[
+#ifdef KIRU_PORT_EXEMPT
+#include_next <@h@>
+#else
+#error "@port_rule@: <@h@>"
+#endif
+]=] text @ONLY)
+    _kiru_write_if_changed(${KIRU_GUARD_STD}/${h} "${text}")
+  endforeach()
+  string(CONFIGURE [=[
+// @port_rule@.
+#pragma once
+#ifndef KIRU_PORT_EXEMPT
+// Read first, so that the C library's own headers are in before the names are poisoned.
+#include <stdio.h>
+#include <stdlib.h>
+#ifdef __cplusplus
+#include <cstdio>
+#include <cstdlib>
+#endif
+#pragma GCC poison getenv secure_getenv fopen fopen64 freopen freopen64 popen system tmpfile
+#endif
+]=] text @ONLY)
+  _kiru_write_if_changed(${KIRU_PORT_GUARD_HEADER} "${text}")
+endfunction()
+
+function(_kiru_write_if_changed file text)
+  if(EXISTS ${file})
+    file(READ ${file} old)
+    if(old STREQUAL text)
+      return()
+    endif()
+  endif()
+  file(WRITE ${file} "${text}")
 endfunction()
 _kiru_write_guards()
 
@@ -79,7 +130,7 @@ function(_kiru_include_root name folders)
 endfunction()
 
 function(kiru_layer name)
-  cmake_parse_arguments(L "NO_SDL_GUARD;NO_CURL_GUARD" "" "DIRS;LINKS;PUBLIC_LINKS;PRIVATE_LINKS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "NO_SDL_GUARD;NO_CURL_GUARD;NO_PORT_GUARD" "" "DIRS;LINKS;PUBLIC_LINKS;PRIVATE_LINKS;EXCLUDE;PORT_EXEMPT" ${ARGN})
   set(sources)
   foreach(d ${L_DIRS})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${d}/*.cpp)
@@ -111,6 +162,12 @@ function(kiru_layer name)
   if(NOT L_NO_CURL_GUARD)
     target_include_directories(${name} BEFORE PRIVATE ${KIRU_GUARD_CURL})
   endif()
+  if(NOT L_NO_PORT_GUARD)
+    kiru_port_guard(${name})
+    foreach(x ${L_PORT_EXEMPT})
+      set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/${x} APPEND PROPERTY COMPILE_DEFINITIONS KIRU_PORT_EXEMPT)
+    endforeach()
+  endif()
   target_include_directories(${name} PRIVATE ${KIRU_LAYER_INCLUDE}/${name})
   set(whole)
   set(plain)
@@ -127,6 +184,12 @@ function(kiru_layer name)
     target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${whole_list}>")
   endif()
   target_link_libraries(${name} PUBLIC ${plain} ${L_PUBLIC_LINKS} PRIVATE ${L_PRIVATE_LINKS})
+endfunction()
+
+# The port guard on `target`'s own sources.
+function(kiru_port_guard target)
+  target_include_directories(${target} BEFORE PRIVATE ${KIRU_GUARD_STD})
+  target_compile_options(${target} PRIVATE "SHELL:-include ${KIRU_PORT_GUARD_HEADER}")
 endfunction()
 
 # `target` links `layers` whole and sees their folders (tests add src/ themselves).

@@ -2,7 +2,8 @@
 # kiru_start_local_server DIR [ARGS...]: starts tools/local_server.py on free loopback ports,
 # its record, ports and test certificate in DIR (ARGS go to the server), and waits until it
 # listens. Sets KIRU_SERVER_PID and the base addresses KIRU_SERVER_HTTP and KIRU_SERVER_HTTPS;
-# the certificate to trust is DIR/tls/cert.pem. The server ends with the shell that started it.
+# the certificate to trust is DIR/tls/cert.pem. The server ends with the shell that started it:
+# the function sets an EXIT trap that stops it (a caller that sets its own stops it there).
 kiru_start_local_server() {
   local dir=$1; shift
   local here
@@ -11,6 +12,7 @@ kiru_start_local_server() {
   python3 "$here/local_server.py" --port-file "$dir/ports.json" --record "$dir/record.jsonl" \
     --tls-dir "$dir/tls" "$@" >/dev/null &
   KIRU_SERVER_PID=$!
+  trap 'kill $KIRU_SERVER_PID 2>/dev/null || true' EXIT
   local _
   for _ in $(seq 200); do [ -s "$dir/ports.json" ] && break; sleep 0.05; done
   if [ ! -s "$dir/ports.json" ]; then

@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <thread>
 #ifdef __GLIBC__
@@ -11,6 +10,7 @@
 #endif
 #include "engine/animator.h"
 #include "engine/cli.h"
+#include "engine/desktop/desktop_port.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/headless/headless_backend.h"
@@ -19,6 +19,7 @@
 #include "engine/script.h"
 #include "engine/settings.h"
 #include "engine/sdl/sdl_backend.h"
+#include "engine/sdl/sdl_port.h"
 #include "app/bench_log.h"
 #include "app/data_check.h"
 #include "app/services.h"
@@ -85,7 +86,7 @@ bool holdDataFolder(FolderLock& lock, const std::string& dataDir, const char* re
 // --export-progress FILE and --import-progress FILE: the progress of the data folder's
 // store, without a window.
 int progressCommand(const Options& opt) {
-    const std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
+    const std::string dataDir = opt.dataDir.empty() ? DesktopPort::defaultDataDir() : opt.dataDir;
     FolderLock lock;
     if (!holdDataFolder(lock, dataDir, !opt.exportProgress.empty()
                                            ? "close it before exporting the progress"
@@ -141,9 +142,17 @@ int runApp(int argc, char** argv) {
     if (opt.help) { std::fputs(usageText().c_str(), stdout); return 0; }
     if (opt.version) { std::printf("kiru %s\n", KIRU_VERSION); return 0; }
 
-    std::string root = opt.assets.empty() ? Resources::findRoot(argc > 0 ? argv[0] : "kiru") : opt.assets;
+    std::string root = opt.assets.empty() ? DesktopPort::findRoot(argc > 0 ? argv[0] : "kiru") : opt.assets;
     if (opt.checkData) {
-        auto problems = checkData(root);
+        // The folders as they are, and the manifest the game would read them by.
+        DesktopPort port(root, "");
+        std::string note;
+        if (!port.open(error, note)) {
+            std::fprintf(stderr, "kiru: the list of the game's assets is damaged: %s\n", error.c_str());
+            return 1;
+        }
+        if (!note.empty()) Log::write("assets", note);
+        auto problems = checkData(root, port.manifest());
         if (problems.empty()) { std::printf("kiru: every scene and level data file is valid\n"); return 0; }
         printProblems(problems, stderr);
         return 1;
@@ -164,7 +173,27 @@ int runApp(int argc, char** argv) {
     }
     Log::setEcho(opt.verbose);
 
-    const std::string dataDir = opt.dataDir.empty() ? defaultDataDir() : opt.dataDir;
+#ifdef __ANDROID__
+    // The phone's port: the package's assets by their manifest, the app's internal storage,
+    // the build's settings (an Android build; not built on this machine).
+    SdlPort port("", "");
+    if (!port.open(error)) {
+        Log::write("assets : the game's assets cannot be read", error);
+        return 1;
+    }
+#else
+    // The desktop's port: the assets through their manifest, the data folder, the environment.
+    DesktopPort port(root, opt.dataDir.empty() ? DesktopPort::defaultDataDir() : opt.dataDir);
+    {
+        std::string note;
+        if (!port.open(error, note)) {
+            std::fprintf(stderr, "kiru: the list of the game's assets is damaged: %s\n", error.c_str());
+            return 1;
+        }
+        if (!note.empty()) Log::write("assets", note);
+    }
+#endif
+    const std::string dataDir = port.saveFolder();
     // Two games on one folder would each save over the other's progress.
     FolderLock lock;
     if (!holdDataFolder(lock, dataDir, "this one does not start (play on in that one)")) return 1;
@@ -178,8 +207,7 @@ int runApp(int argc, char** argv) {
     ScriptRunner script;
     bool scripted = !opt.script.empty();
     if (scripted) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(opt.script, ec)) {
+        if (isFolder(opt.script)) {
             std::fprintf(stderr, "kiru: the script %s is a folder, not a file\n", opt.script.c_str());
             return 2;
         }
@@ -194,7 +222,7 @@ int runApp(int argc, char** argv) {
     }
 
     Resources res;
-    res.setRoot(root);
+    res.setPort(port);
 
     // Backends.
     std::unique_ptr<VideoBackend> video;
@@ -217,6 +245,10 @@ int runApp(int argc, char** argv) {
             return 1;
         }
         sdlVideo = v.get();
+#ifndef __ANDROID__
+        // With SDL up, web addresses go through SDL_OpenURL, as a phone's do.
+        port.setUrlOpener(sdlOpenUrl);
+#endif
         bench.describe(sdlVideo->environment());
         video = std::move(v);
     }
@@ -233,7 +265,7 @@ int runApp(int argc, char** argv) {
     if (!audio) audio = std::make_unique<HeadlessAudio>();
 
     Engine engine(*video, *audio);
-    engine.resources().setRoot(root);
+    engine.resources().setPort(port);
     Preferences& prefs = engine.prefs();
     // Progress out of the range the game plays with (stars -3 or 99, stars to spend below
     // zero) is brought into it as it is read, by the rule imports are checked with.
@@ -253,8 +285,11 @@ int runApp(int argc, char** argv) {
 
     // Progress is written at every scene change, so a killed game loses at most one scene's worth.
     engine.onSceneChanged = [&engine](const std::string&) { engine.prefs().save(); };
-    Settings::loadEnvironment();
+    Settings::loadEnvironment(port);
     startServices(engine);
+#ifndef __ANDROID__
+    engine.addFramePoller([&port] { port.poll(); });
+#endif
     // Tells the player once when the progress was restored or reset, or cannot be saved.
     StoreNotice::create(engine);
 

@@ -9,6 +9,8 @@
 #include "engine/headless/headless_backend.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/folder_port.h"
 #include "engine/scene_loader.h"
 #include "engine/strings.h"
 #include "engine/ui.h"
@@ -23,6 +25,13 @@ const char* kAllowList = "checker_allow";
 
 // The texts of the comic pages, beside the comics' manifest.
 std::string comicTextsPath(const std::string& root) { return root + "/assets/art/comics/page_texts.json"; }
+
+// A file of the developer's, read whole (the checker reads the folders as they are).
+std::optional<std::string> readHostFile(const std::string& path) {
+    std::string text, error;
+    if (readSmallFile(path, size_t(256) << 20, text, error) != FileStatus::Read) return std::nullopt;
+    return text;
+}
 
 std::vector<std::string> lines(const std::vector<LevelProblem>& problems) {
     std::vector<std::string> out;
@@ -104,7 +113,7 @@ std::vector<std::string> checkLevelData(const Resources& res) {
     for (const std::string& name : levelDataResources()) files.push_back({name + ".json", res.textPath(name), res.text(name)});
     const LevelAllowList allow = readLevelAllowList(res.textPath(kAllowList), res.text(kAllowList));
     const std::string comicsPath = comicTextsPath(res.root());
-    const LevelComics comics = readLevelComics(comicsPath, Resources::readFile(comicsPath));
+    const LevelComics comics = readLevelComics(comicsPath, readHostFile(comicsPath));
     return lines(checkLevelFiles(files, &allow, {}, &comics));
 }
 
@@ -144,7 +153,7 @@ int checkLevelsCommand(const std::string& file, int firstWorld, int lastWorld, c
         std::fprintf(stderr, "kiru: cannot read the level data file %s\n", file.c_str());
         return 2;
     }
-    auto text = Resources::readFile(file);
+    auto text = readHostFile(file);
     if (!text) {
         std::fprintf(stderr, "kiru: cannot read the level data file %s\n", file.c_str());
         return 2;
@@ -166,7 +175,7 @@ int checkLevelsCommand(const std::string& file, int firstWorld, int lastWorld, c
             scope.file = int(files.size());
             files.push_back({fileName, file, text});
         } else if (fs::is_regular_file(beside(fileName), ec)) {
-            files.push_back({fileName, beside(fileName), Resources::readFile(beside(fileName))});
+            files.push_back({fileName, beside(fileName), readHostFile(beside(fileName))});
             others.push_back(fileName);
         } else {
             absent.push_back(fileName);
@@ -184,11 +193,11 @@ int checkLevelsCommand(const std::string& file, int firstWorld, int lastWorld, c
         for (const auto& a : absent) std::printf("kiru: no %s beside it: repeats and spoilers leave it out\n", a.c_str());
     }
     const std::string allowPath = beside(std::string(kAllowList) + ".json");
-    const LevelAllowList allow = readLevelAllowList(allowPath, fs::exists(allowPath, ec) ? Resources::readFile(allowPath) : std::nullopt);
+    const LevelAllowList allow = readLevelAllowList(allowPath, fs::exists(allowPath, ec) ? readHostFile(allowPath) : std::nullopt);
 
     // The comic pages are the game's own: a file is held to those it would be played after.
     const std::string comicsPath = comicTextsPath(root);
-    const LevelComics comics = readLevelComics(comicsPath, Resources::readFile(comicsPath));
+    const LevelComics comics = readLevelComics(comicsPath, readHostFile(comicsPath));
     if (comics.problems.empty()) std::printf("kiru: spoilers also checked against the comic pages (%s)\n", comicsPath.c_str());
     const auto problems = lines(checkLevelFiles(files, &allow, scope, comics.problems.empty() ? &comics : nullptr));
     for (const auto& p : comics.problems) std::printf("kiru: the comic pages are left out: %s\n", p.text().c_str());
@@ -238,18 +247,54 @@ std::vector<std::string> checkDestinations(const Resources& res) {
 std::vector<std::string> checkAssetFiles(const Resources& res) {
     std::vector<std::string> problems;
     std::string why;
-    for (auto& file : res.pictureFiles())
-        if (!Resources::pngIntact(file, why)) problems.push_back(file + ": the picture does not load (" + why + ")");
-    for (auto& file : res.fontFiles())
-        if (!sdlFontLoads(file, why)) problems.push_back(file + ": the font does not load (" + why + ")");
+    for (auto& file : res.pictureFiles()) {
+        auto bytes = res.read(file);
+        if (!bytes) why = "cannot be read";
+        if (!bytes || !Resources::pngIntact(*bytes, why)) problems.push_back(file + ": the picture does not load (" + why + ")");
+    }
+    for (auto& file : res.fontFiles()) {
+        auto bytes = res.read(file);
+        if (!bytes) why = "cannot be read";
+        if (!bytes || !sdlFontLoads(*bytes, why)) problems.push_back(file + ": the font does not load (" + why + ")");
+    }
     return problems;
 }
 
-std::vector<std::string> checkData(const std::string& root) {
+std::vector<std::string> checkManifest(const std::string& root, const AssetManifest& manifest) {
+    namespace fs = std::filesystem;
+    // The files the game reads, as the build lists them (cmake/asset_manifest.cmake).
+    std::set<std::string> onDisk;
+    std::error_code ec;
+    auto add = [&](const std::string& folder, std::initializer_list<const char*> exts) {
+        for (fs::directory_iterator it(fs::path(root) / folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            for (const char* e : exts)
+                if (it->path().extension() == e) onDisk.insert(folder + "/" + name);
+        }
+    };
+    add("assets/scenes", {".json"});
+    add("assets/anim", {".json"});
+    add("assets/fonts", {".ttf", ".otf"});
+    add("assets/audio", {".wav", ".ogg"});
+    add("assets/strings", {".json"});
+    add("data", {".json"});
+    for (fs::directory_iterator it(fs::path(root) / "assets/art", ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec)) add("assets/art/" + it->path().filename().string() + "/png", {".png"});
+    std::vector<std::string> problems;
+    for (auto& f : onDisk)
+        if (!manifest.has(f)) problems.push_back(f + ": not in the asset manifest (" + AssetManifest::kFile + "), so no port of the game finds it: build again");
+    for (auto& f : manifest.files())
+        if (!onDisk.count(f)) problems.push_back(f + ": in the asset manifest (" + AssetManifest::kFile + "), but missing");
+    return problems;
+}
+
+std::vector<std::string> checkData(const std::string& root, const AssetManifest* manifest) {
     HeadlessVideo video;
     HeadlessAudio audio;
     Engine scratch(video, audio);
-    scratch.resources().setRoot(root);
+    // The folders as they are, listed: the manifest is checked against them below.
+    HeadlessPort listing(root);
+    scratch.resources().setPort(listing);
     video.setResources(&scratch.resources());
     // Scene files may bind to the kept service objects, as they find them in the game.
     createServiceObjects(scratch);
@@ -263,6 +308,7 @@ std::vector<std::string> checkData(const std::string& root) {
     add(checkAssetFiles(scratch.resources()));
     add(checkStrings(scratch.strings()));
     add(checkLevelData(scratch.resources()));
+    if (manifest) add(checkManifest(root, *manifest));
     return problems;
 }
 

@@ -7,6 +7,7 @@
 
 namespace kiru {
 class Engine;
+struct AssetManifest;
 class Resources;
 class StringTable;
 // Everything the scene loader finds, and: panel clips end in exactly one ChangeMenu;
@@ -44,5 +45,7 @@ std::vector<std::string> checkDestinations(const Resources& res);
 // backend reads it.
 std::vector<std::string> checkAssetFiles(const Resources& res);
 // Everything --check-data checks under `root`: every problem, empty when all is well.
-std::vector<std::string> checkData(const std::string& root);
+std::vector<std::string> checkData(const std::string& root, const AssetManifest* manifest = nullptr);
+// Files of the asset folders under `root` that the manifest misses, and files it names that are missing.
+std::vector<std::string> checkManifest(const std::string& root, const AssetManifest& manifest);
 }

@@ -66,8 +66,8 @@ void startServices(Engine& engine) {
     r.games = std::make_unique<LocalGamesService>();
     r.games->open(engine.prefs().dir());
     r.games->setSignInDelay(kSignInSeconds);
-    const char* signIn = std::getenv("KIRU_GAMES_SIGN_IN");
-    const std::string mode = signIn ? signIn : "";
+    const PlatformPort& port = engine.port();
+    const std::string mode = port.setting("KIRU_GAMES_SIGN_IN").value_or("");
     if (mode == "fail") r.games->setSignInWorks(false);
     else if (!mode.empty() && mode != "ok") Log::write("KIRU_GAMES_SIGN_IN takes ok or fail, not", mode);
     Service<GamesService>::set(r.games.get());
@@ -82,14 +82,12 @@ void startServices(Engine& engine) {
     Service<Http>::set(r.http.get());
     engine.addFramePoller([h = r.http.get()] { h->poll(); });
     // Push messages: the desktop stand-in registers this installation.
-    const char* id = std::getenv("KIRU_PUSH_REGISTRATION_ID");
-    r.push = std::make_unique<LocalPush>(engine, id ? id : "");
+    r.push = std::make_unique<LocalPush>(engine, port.setting("KIRU_PUSH_REGISTRATION_ID").value_or(""));
     Service<Push>::set(r.push.get());
     engine.addFramePoller([p = r.push.get()] { p->poll(); });
     // The desktop's browser for the menu's web link and the other games' store pages.
-    r.browser = std::make_unique<DesktopBrowser>();
+    r.browser = std::make_unique<DesktopBrowser>(engine.port());
     Service<Browser>::set(r.browser.get());
-    engine.addFramePoller([b = r.browser.get()] { b->poll(); });
     // The desktop's file manager, to show the folder the screenshots went to.
     r.files = std::make_unique<DesktopFileManager>();
     Service<FileManager>::set(r.files.get());
@@ -99,15 +97,13 @@ void startServices(Engine& engine) {
     Service<Attribution>::set(r.analytics.get());
     // Rewarded videos are our own house advertisement (KIRU_REWARDED_VIDEO=none: never one ready).
     r.video = std::make_unique<HouseVideo>();
-    const char* video = std::getenv("KIRU_REWARDED_VIDEO");
-    if (video && std::string(video) == "none") r.video->setAvailable(false);
+    if (port.setting("KIRU_REWARDED_VIDEO") == "none") r.video->setAvailable(false);
     Service<RewardedVideo>::set(r.video.get());
     engine.addFramePoller([v = r.video.get()] { v->poll(); });
     // The in-app store is a local test store that charges nothing (KIRU_TEST_STORE=fail: it
     // cannot be reached); its pending purchases are kept beside the store.
     r.store = std::make_unique<TestStore>(engine.prefs().dir());
-    const char* store = std::getenv("KIRU_TEST_STORE");
-    if (store && std::string(store) == "fail") r.store->setFailing(true);
+    if (port.setting("KIRU_TEST_STORE") == "fail") r.store->setFailing(true);
     Service<Purchases>::set(r.store.get());
     engine.addFramePoller([st = r.store.get()] { st->poll(); });
     // Reminders are kept beside the store and shown as the game's toast when they fall due.
@@ -118,8 +114,7 @@ void startServices(Engine& engine) {
     // (KIRU_SOCIAL_LOGIN=fail makes every login answer with an error).
     r.social = std::make_unique<LocalSocial>(engine);
     r.social->open(engine.prefs().dir());
-    const char* social = std::getenv("KIRU_SOCIAL_LOGIN");
-    const std::string socialMode = social ? social : "";
+    const std::string socialMode = port.setting("KIRU_SOCIAL_LOGIN").value_or("");
     if (socialMode == "fail") r.social->setLoginWorks(false);
     else if (!socialMode.empty() && socialMode != "ok") Log::write("KIRU_SOCIAL_LOGIN takes ok or fail, not", socialMode);
     Service<Social>::set(r.social.get());

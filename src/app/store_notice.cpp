@@ -1,5 +1,5 @@
 #include "app/store_notice.h"
-#include <filesystem>
+#include "engine/files.h"
 #include "engine/engine.h"
 #include "engine/strings.h"
 
@@ -24,9 +24,7 @@ void StoreNotice::update() {
     }
     if (!toldSaves_ && prefs.savesFailing()) {
         toldSaves_ = true;
-        std::error_code ec;
-        auto folder = std::filesystem::absolute(prefs.dir(), ec);
-        toast_->queue(tr(kNotSaved), ec ? prefs.dir() : folder.lexically_normal().string(), "store notice");
+        toast_->queue(tr(kNotSaved), absolutePath(prefs.dir()), "store notice");
     }
 }
 

@@ -1,6 +1,5 @@
 #include "economy/roulette_controller.h"
-#include "economy/roulette.h"
-#include "economy/roulette_star.h"
+#include "economy/wheel_spin.h"
 #include "economy/video_ad_controller.h"
 #include "engine/animator.h"
 #include "engine/log.h"
@@ -49,11 +48,7 @@ kiru::Routine RC::probeLoop() {
     }
 }
 
-kiru::Component* RC::wheelScript() const {
-    if (!rouletteGO) return nullptr;
-    if (auto* star = rouletteGO->get<RouletteStar>()) return star;
-    return rouletteGO->get<Roulette>();
-}
+WheelSpin* RC::wheelScript() const { return rouletteGO ? rouletteGO->get<WheelSpin>() : nullptr; }
 
 bool RC::unlocked() const {
     kiru::Component* w = wheelScript();

@@ -13,6 +13,7 @@ class Animator;
 class Button;
 class Image;
 }
+class WheelSpin;
 
 class RouletteController : public kiru::Component {
 public:
@@ -41,6 +42,7 @@ public:
 
 private:
     kiru::Routine probeLoop();
-    kiru::Component* wheelScript() const;
+    // The wheel this panel unlocks: the star wheel in the menu, the power-up wheel in a stage.
+    WheelSpin* wheelScript() const;
     bool started_ = false;
 };

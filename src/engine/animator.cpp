@@ -116,12 +116,11 @@ std::optional<Clip> parseClip(const nlohmann::json& j, std::string& error) {
 std::shared_ptr<const Clip> loadClip(const std::string& name, std::string& error) {
     static std::map<std::string, std::shared_ptr<const Clip>> cache;
     Engine* eng = Engine::current();
-    std::string root = eng ? eng->resources().root() : std::string(".");
-    std::string key = root + "|" + name;
+    Resources fallback;
+    const Resources& r = eng ? eng->resources() : fallback;
+    std::string key = r.root() + "|" + name;
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    Resources r;
-    r.setRoot(root);
-    auto text = Resources::readFile(r.clipPath(name));
+    auto text = r.read(r.clipPath(name));
     if (!text) { error = "no clip file " + r.clipPath(name); return nullptr; }
     auto j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded()) { error = r.clipPath(name) + ": not valid JSON"; return nullptr; }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include "engine/clock.h"
 #include "engine/script.h"
@@ -54,55 +53,6 @@ the game cannot start or the progress could not be saved, 2 for bad arguments.
 
 Automation scripts (one command a line, # starts a comment, times in game seconds):
 )" + scriptCommandsText();
-}
-
-std::string defaultDataDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::string(x) + "/kiru";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/kiru";
-    return ".kiru";
-}
-
-namespace {
-// The value of XDG_DOCUMENTS_DIR in a user-dirs.dirs text: "$HOME/Folder" or "/absolute/path".
-std::string documentsFromUserDirs(const std::string& text, const std::string& home) {
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        const std::string key = "XDG_DOCUMENTS_DIR=";
-        size_t k = line.find_first_not_of(" \t");
-        if (k == std::string::npos || line.compare(k, key.size(), key) != 0) continue;
-        std::string v = line.substr(k + key.size());
-        while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r')) v.pop_back();
-        if (v.size() < 2 || v.front() != '"' || v.back() != '"') continue;
-        v = v.substr(1, v.size() - 2);
-        if (v.rfind("$HOME", 0) == 0) {
-            if (home.empty()) continue;
-            v = home + v.substr(5);
-        }
-        if (!v.empty() && v.front() == '/') return v;
-    }
-    return {};
-}
-}
-
-std::string documentsDir() {
-    if (const char* d = std::getenv("XDG_DOCUMENTS_DIR"); d && *d == '/') return d;
-    const char* h = std::getenv("HOME");
-    const std::string home = h && *h == '/' ? h : "";
-    std::string config;
-    if (const char* c = std::getenv("XDG_CONFIG_HOME"); c && *c == '/') config = c;
-    else if (!home.empty()) config = home + "/.config";
-    if (!config.empty()) {
-        std::ifstream in(config + "/user-dirs.dirs");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string fromFile = documentsFromUserDirs(ss.str(), home);
-        if (!fromFile.empty()) return fromFile;
-    }
-    return home;
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {

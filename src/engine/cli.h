@@ -36,11 +36,5 @@ struct Options {
 // Parses argv; on a bad argument returns empty with the reason in `error`.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 std::string usageText();
-// The data folder: the option, else $XDG_DATA_HOME/kiru, else ~/.local/share/kiru.
-std::string defaultDataDir();
-// The player's documents folder: $XDG_DOCUMENTS_DIR, else the one named in
-// $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), else the home folder.
-// Only absolute paths count; empty when there is no home either.
-std::string documentsDir();
 
 }

@@ -415,7 +415,7 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(const std::string& name) {
 }
 
 SceneLoadResult Engine::loadSceneNow(const std::string& name) {
-    auto text = resources_.sceneExists(name) ? Resources::readFile(resources_.scenePath(name)) : std::nullopt;
+    auto text = resources_.sceneExists(name) ? resources_.read(resources_.scenePath(name)) : std::nullopt;
     if (!text) {
         Log::write("scene not found", name);
         return {"no scene file " + resources_.scenePath(name)};
@@ -424,7 +424,7 @@ SceneLoadResult Engine::loadSceneNow(const std::string& name) {
 }
 
 void Engine::prepareScene(const std::string& name) {
-    auto text = resources_.sceneExists(name) ? Resources::readFile(resources_.scenePath(name)) : std::nullopt;
+    auto text = resources_.sceneExists(name) ? resources_.read(resources_.scenePath(name)) : std::nullopt;
     if (!text) return;
     std::string err;
     SceneLoader loader(*this);
@@ -841,6 +841,7 @@ void Engine::appEvent(AppEvent e) {
             Log::write("app", "terminating: the store is saved");
             break;
     }
+    resources_.port().lifeEvent(e);
 }
 
 void Engine::useWallClock(std::function<double()> wallSeconds) {

@@ -152,6 +152,8 @@ public:
     const InputState& input() const { return input_; }
     Preferences& prefs() { return prefs_; }
     Resources& resources() { return resources_; }
+    // What differs between a desktop and a phone: assets, folders, settings, web addresses.
+    PlatformPort& port() { return resources_.port(); }
     Random& random() { return random_; }
     // The player's texts in the player's language.
     StringTable& strings() { return strings_; }

@@ -2,13 +2,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "engine/clock.h"
-
-namespace fs = std::filesystem;
 
 namespace kiru {
 
@@ -31,7 +31,7 @@ bool writeAll(int fd, const std::string& data) {
 std::string reason(const std::string& file) { return file + ": " + std::strerror(errno); }
 
 void syncFolderOf(const std::string& path) {
-    std::string dir = fs::path(path).parent_path().string();
+    std::string dir = parentFolder(path);
     if (dir.empty()) dir = ".";
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
@@ -154,8 +154,7 @@ std::string moveAside(const std::string& path, const std::string& tag, std::stri
         }
         if (errno == EEXIST) continue;
         // No hard links on this file system: rename, after making sure the name is free.
-        std::error_code ec;
-        if (fs::exists(name, ec)) continue;
+        if (pathExists(name)) continue;
         if (::rename(path.c_str(), name.c_str()) != 0) {
             error = reason(path);
             return {};
@@ -188,9 +187,9 @@ std::string keepCopy(const std::string& path, const std::string& tag, std::strin
 
 FolderLock::Result FolderLock::acquire(const std::string& dir, std::string& error) {
     release();
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    const std::string file = (fs::path(dir) / kFile).string();
+    std::string ignored;
+    makeFolders(dir, ignored);
+    const std::string file = joinPath(dir, kFile);
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0 && (errno == EROFS || errno == EACCES || errno == EPERM))
         fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);  // a lock works on a file read only
@@ -222,15 +221,122 @@ void FolderLock::release() {
 
 std::vector<std::string> removeLeftovers(const std::string& dir) {
     std::vector<std::string> removed;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".tmp") != 0) continue;
-        std::error_code e2;
-        if (!it->is_regular_file(e2) || it->is_symlink(e2)) continue;
-        if (::unlink(it->path().c_str()) == 0) removed.push_back(name);
+    for (const FolderEntry& e : listFolder(dir).value_or(std::vector<FolderEntry>{})) {
+        if (e.name.size() <= 4 || e.name.compare(e.name.size() - 4, 4, ".tmp") != 0) continue;
+        if (!e.regular || e.link) continue;
+        if (::unlink(joinPath(dir, e.name).c_str()) == 0) removed.push_back(e.name);
     }
     return removed;
+}
+
+bool makeFolders(const std::string& dir, std::string& error) {
+    if (dir.empty()) { error = "no folder named"; return false; }
+    if (isFolder(dir)) return true;
+    const std::string up = parentFolder(dir);
+    if (!up.empty() && up != dir && !makeFolders(up, error)) return false;
+    if (::mkdir(dir.c_str(), 0755) != 0 && !(errno == EEXIST && isFolder(dir))) {
+        error = reason(dir);
+        return false;
+    }
+    return true;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool pathExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string parentFolder(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    const size_t slash = p.rfind('/');
+    if (slash == std::string::npos) return {};
+    if (slash == 0) return "/";
+    std::string up = p.substr(0, slash);
+    while (up.size() > 1 && up.back() == '/') up.pop_back();
+    return up;
+}
+
+std::string fileNameOf(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    const size_t slash = p.rfind('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+std::string joinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+std::string absolutePath(const std::string& path) {
+    std::string full = path;
+    if (full.empty() || full[0] != '/') {
+        char cwd[PATH_MAX];
+        if (!::getcwd(cwd, sizeof cwd)) return path;
+        full = joinPath(cwd, path);
+    }
+    std::vector<std::string> parts;
+    size_t at = 0;
+    while (at <= full.size()) {
+        size_t slash = full.find('/', at);
+        if (slash == std::string::npos) slash = full.size();
+        const std::string part = full.substr(at, slash - at);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        at = slash + 1;
+    }
+    std::string out;
+    for (auto& p : parts) out += "/" + p;
+    return out.empty() ? "/" : out;
+}
+
+std::string resolvedPath(const std::string& path) {
+    // The longest part that exists is resolved; what follows it is kept as written.
+    const std::string full = absolutePath(path);
+    std::string head = full, tail;
+    while (true) {
+        char buf[PATH_MAX];
+        if (::realpath(head.c_str(), buf)) return tail.empty() ? std::string(buf) : joinPath(buf, tail);
+        if (head == "/" || head.empty()) return full;
+        tail = tail.empty() ? fileNameOf(head) : joinPath(fileNameOf(head), tail);
+        head = parentFolder(head);
+    }
+}
+
+std::optional<std::vector<FolderEntry>> listFolder(const std::string& dir, size_t limit) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return std::nullopt;
+    std::vector<FolderEntry> out;
+    while (out.size() < limit) {
+        errno = 0;
+        dirent* e = ::readdir(d);
+        if (!e) break;
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        FolderEntry f;
+        f.name = name;
+        struct stat st {};
+        const std::string full = joinPath(dir, name);
+        if (::lstat(full.c_str(), &st) == 0) {
+            f.link = S_ISLNK(st.st_mode);
+            if (f.link && ::stat(full.c_str(), &st) != 0) st = {};
+            f.modified = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+            f.regular = S_ISREG(st.st_mode);
+            f.folder = S_ISDIR(st.st_mode);
+        }
+        out.push_back(std::move(f));
+    }
+    ::closedir(d);
+    return out;
 }
 
 }

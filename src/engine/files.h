@@ -49,4 +49,33 @@ private:
 // Temporary files a killed save left in `dir` (NAME.tmp): removed; their names are returned.
 std::vector<std::string> removeLeftovers(const std::string& dir);
 
+// Paths and folders, on POSIX calls alone (they serve a phone's internal storage as they
+// serve a desktop's home).
+// Makes `dir` and the folders above it that are missing; false with the reason.
+bool makeFolders(const std::string& dir, std::string& error);
+bool isFolder(const std::string& path);
+// Whether anything is at `path` (a dangling link counts).
+bool pathExists(const std::string& path);
+// "a/b/c.json" -> "a/b"; "c.json" -> ""; "/c" -> "/".
+std::string parentFolder(const std::string& path);
+// "a/b/c.json" -> "c.json".
+std::string fileNameOf(const std::string& path);
+// `dir` + "/" + `name` (`name` alone when `dir` is empty).
+std::string joinPath(const std::string& dir, const std::string& name);
+// `path` made absolute against the working folder, "." and ".." and doubled separators
+// taken out by their text (links are not followed).
+std::string absolutePath(const std::string& path);
+// `path` with every symbolic link followed, as far as it exists (the rest kept as written).
+std::string resolvedPath(const std::string& path);
+
+// One entry of a folder.
+struct FolderEntry {
+    std::string name;
+    bool regular = false, folder = false, link = false;
+    long long modified = 0;  // nanoseconds since 1970, of what a link points at
+};
+// The entries of `dir` ("." and ".." left out), at most `limit`; empty optional when it
+// cannot be read.
+std::optional<std::vector<FolderEntry>> listFolder(const std::string& dir, size_t limit = 100000);
+
 }

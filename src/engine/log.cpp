@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
 
 namespace kiru {
 namespace {
@@ -59,6 +62,10 @@ void Log::write(const std::string& raw) {
         s.file = nullptr;
     }
     if (s.echo) std::fprintf(stderr, "%s\n", line.c_str());
+#ifdef __ANDROID__
+    // A phone has no stderr to read: every line goes to logcat, under the tag KIRU.
+    __android_log_write(ANDROID_LOG_INFO, "KIRU", line.c_str());
+#endif
 }
 
 void Log::write(const std::string& label, const std::string& value) { write(label + " : " + value); }

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
@@ -16,7 +15,6 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace kiru {
@@ -271,12 +269,11 @@ void Preferences::refuseSaving(const std::string& why) {
 void Preferences::open(const std::string& dir) {
     openInMemory();
     dir_ = dir;
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) Log::write("prefs : cannot create " + dir, ec.message());
+    std::string made;
+    if (!makeFolders(dir, made)) Log::write("prefs : cannot create " + dir, made);
     // A folder that cannot take a save is reported now, before the first progress is lost;
     // every save still tries, and the first that succeeds clears it.
-    if (!fs::is_directory(dir, ec)) {
+    if (!isFolder(dir)) {
         lastSaveFailed_ = true;
         problem_ = dir + ": not a folder";
     } else if (::access(dir.c_str(), W_OK | X_OK) != 0) {
@@ -284,8 +281,8 @@ void Preferences::open(const std::string& dir) {
         problem_ = dir + ": " + std::strerror(errno);
     }
     if (lastSaveFailed_) Log::write("prefs : cannot save in " + dir, problem_);
-    path_ = (fs::path(dir) / kFile).string();
-    const std::string backup = (fs::path(dir) / kBackup).string();
+    path_ = joinPath(dir, kFile);
+    const std::string backup = joinPath(dir, kBackup);
 
     // Values of the wrong type read as absent, numbers out of range are brought into range
     // and stray bytes in texts replaced; the file as it was is kept as a copy before a
@@ -336,8 +333,7 @@ void Preferences::open(const std::string& dir) {
     if (main.state == FileRead::Damaged) putAside(path_, main);
 
     FileRead bak = readStoreFile(backup);
-    std::error_code dirEc;
-    if (bak.state == FileRead::Unreadable && fs::is_directory(backup, dirEc)) {
+    if (bak.state == FileRead::Unreadable && isFolder(backup)) {
         // A folder where the copy belongs holds no progress: nothing to restore, and saves go on without a copy.
         Log::write("prefs : no previous good copy is kept", backup + " is a folder");
         backupWarned_ = true;
@@ -423,7 +419,7 @@ bool Preferences::save() {
     if (savingOff_) return false;
     if (!dirty_) return true;
     const std::string tmp = path_ + ".tmp";
-    const std::string backup = (fs::path(dir_) / kBackup).string();
+    const std::string backup = joinPath(dir_, kBackup);
     const std::string data = serialise(values_);
     auto fail = [&](const std::string& what) {
         problem_ = what + ": " + std::strerror(errno);
@@ -444,16 +440,14 @@ bool Preferences::save() {
 
     // The current file becomes the previous good copy; the main file is never missing.
     // (A damaged main file or copy was moved aside when the store was opened.)
-    std::error_code ec;
-    if (fs::exists(path_, ec)) {
+    if (pathExists(path_)) {
         const std::string bakTmp = backup + ".tmp";
-        fs::remove(bakTmp, ec);
-        fs::create_hard_link(path_, bakTmp, ec);
-        if (!ec) fs::rename(bakTmp, backup, ec);
-        if (ec) {
+        ::unlink(bakTmp.c_str());
+        const bool kept = ::link(path_.c_str(), bakTmp.c_str()) == 0 && ::rename(bakTmp.c_str(), backup.c_str()) == 0;
+        if (!kept) {
             // The save goes on without a copy; said once a run, not on every save.
-            const std::string why = ec.message();
-            fs::remove(bakTmp, ec);
+            const std::string why = std::strerror(errno);
+            ::unlink(bakTmp.c_str());
             if (!backupWarned_) Log::write("prefs : no previous good copy is kept", backup + ": " + why);
             backupWarned_ = true;
         }

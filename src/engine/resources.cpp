@@ -1,31 +1,32 @@
 #include "engine/resources.h"
+#include "engine/folder_port.h"
+#include "engine/log.h"
 #include "engine/picture_header.h"
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace kiru {
 
-#ifndef KIRU_SOURCE_DIR
-#define KIRU_SOURCE_DIR "."
-#endif
+Resources::Resources() { setRoot("."); }
+Resources::~Resources() = default;
 
-std::optional<std::string> Resources::readFile(const std::string& path) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return std::nullopt;  // opens, and reads as empty
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+void Resources::setRoot(const std::string& root) {
+    auto port = std::make_unique<HeadlessPort>(root);
+    std::string error;
+    if (port->loadManifest("", error) == FolderPort::ManifestState::Damaged)
+        Log::write("assets : the manifest is damaged, the folder is listed instead", error);
+    owned_ = std::move(port);
+    setPort(*owned_);
+}
+
+void Resources::setPort(PlatformPort& port) {
+    if (owned_ && owned_.get() != &port) owned_.reset();
+    port_ = &port;
+    indexed_ = false;
+    spriteDirs_.clear();
+    sprites_.clear();
 }
 
 namespace {
@@ -44,13 +45,17 @@ uint32_t crc32(const unsigned char* p, size_t n, uint32_t crc = 0) {
     return ~crc;
 }
 uint32_t bigEndian(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+bool hasExt(const std::string& name, const char* ext) {
+    const size_t n = std::strlen(ext);
+    return name.size() > n && name.compare(name.size() - n, n, ext) == 0;
+}
+bool plainName(const std::string& s) { return !s.empty() && s.find('/') == std::string::npos && s.find("..") == std::string::npos; }
 }
 
-bool Resources::pngIntact(const std::string& file, std::string& error) {
-    auto data = readFile(file);
-    if (!data) { error = "cannot be read"; return false; }
-    const auto* p = reinterpret_cast<const unsigned char*>(data->data());
-    size_t n = data->size();
+bool Resources::pngIntact(const std::string& bytes, std::string& error) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t n = bytes.size();
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (n < 8 || std::memcmp(p, signature, 8) != 0) { error = "not a PNG file"; return false; }
     bool header = false, pixels = false;
@@ -77,35 +82,27 @@ bool Resources::pngIntact(const std::string& file, std::string& error) {
     }
 }
 
-std::string Resources::findRoot(const std::string& argv0) {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = fs::absolute(argv0, ec);
-    for (fs::path p = exe.parent_path(); !p.empty(); p = p.parent_path()) {
-        if (fs::exists(p / "assets" / "scenes", ec) && fs::exists(p / "data", ec)) return p.string();
-        if (fs::exists(p / "share" / "kiru" / "assets", ec)) return (p / "share" / "kiru").string();
-        if (p == p.root_path()) break;
-    }
-    return KIRU_SOURCE_DIR;
+std::vector<std::string> Resources::listed(const std::string& folder) const {
+    auto names = port_->listAssets(folder);
+    std::vector<std::string> out = names.value_or(std::vector<std::string>{});
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
-std::string Resources::textPath(const std::string& name) const { return root_ + "/data/" + name + ".json"; }
-std::optional<std::string> Resources::text(const std::string& name) const { return readFile(textPath(name)); }
-std::string Resources::scenePath(const std::string& scene) const { return root_ + "/assets/scenes/" + scene + ".json"; }
-std::string Resources::clipPath(const std::string& clip) const { return root_ + "/assets/anim/" + clip + ".json"; }
-
 bool Resources::sceneExists(const std::string& scene) const {
-    std::error_code ec;
-    return !scene.empty() && scene.find('/') == std::string::npos && scene.find("..") == std::string::npos &&
-           fs::exists(scenePath(scene), ec);
+    if (!plainName(scene)) return false;
+    if (const AssetManifest* m = port_->manifest())
+        return std::find(m->scenes.begin(), m->scenes.end(), scene) != m->scenes.end();
+    return port_->assetExists(scenePath(scene));
 }
 
 std::vector<std::string> Resources::sceneNames() const {
     std::vector<std::string> out;
-    std::error_code ec;
-    for (auto& e : fs::directory_iterator(root_ + "/assets/scenes", ec)) {
-        auto p = e.path();
-        if (p.extension() == ".json" && p.stem() != "templates") out.push_back(p.stem().string());
+    if (const AssetManifest* m = port_->manifest()) {
+        out = m->scenes;
+    } else {
+        for (auto& f : listed("assets/scenes"))
+            if (hasExt(f, ".json") && f != "templates.json") out.push_back(f.substr(0, f.size() - 5));
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -114,25 +111,40 @@ std::vector<std::string> Resources::sceneNames() const {
 void Resources::indexSprites() const {
     if (indexed_) return;
     indexed_ = true;
-    std::error_code ec;
-    for (auto& e : fs::directory_iterator(root_ + "/assets/art", ec))
-        if (e.is_directory() && fs::exists(e.path() / "png", ec)) spriteDirs_.push_back((e.path() / "png").string());
-    std::sort(spriteDirs_.begin(), spriteDirs_.end());
-    for (int d = 0; d < int(spriteDirs_.size()); ++d)
-        for (auto& e : fs::directory_iterator(spriteDirs_[d], ec)) {
-            std::string name = e.path().filename().string();
-            if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".png") != 0) continue;
-            name.resize(name.size() - 4);
-            const bool doubled = name.size() > 3 && name.compare(name.size() - 3, 3, "@2x") == 0;
-            if (doubled) name.resize(name.size() - 3);
-            SpriteFiles& f = sprites_[name];
-            int& slot = doubled ? f.doubled : f.plain;
-            if (slot < 0) slot = d;
+    struct Found { std::string dir, file; Vec2 size; };
+    std::vector<Found> found;
+    if (const AssetManifest* m = port_->manifest()) {
+        for (auto& p : m->pictures)
+            found.push_back({"assets/art/" + p.folder + "/png", p.name + (p.scale == 2 ? "@2x.png" : ".png"),
+                             Vec2{float(p.width), float(p.height)}});
+    } else {
+        for (auto& group : listed("assets/art")) {
+            if (group.empty() || group.back() != '/') continue;
+            const std::string dir = "assets/art/" + group + "png";
+            for (auto& f : listed(dir))
+                if (hasExt(f, ".png")) found.push_back({dir, f, Vec2{}});
         }
+    }
+    for (auto& f : found) spriteDirs_.push_back(f.dir);
+    std::sort(spriteDirs_.begin(), spriteDirs_.end());
+    spriteDirs_.erase(std::unique(spriteDirs_.begin(), spriteDirs_.end()), spriteDirs_.end());
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.dir < b.dir; });
+    for (auto& f : found) {
+        const int d = int(std::lower_bound(spriteDirs_.begin(), spriteDirs_.end(), f.dir) - spriteDirs_.begin());
+        std::string name = f.file.substr(0, f.file.size() - 4);
+        const bool doubled = hasExt(name, "@2x");
+        if (doubled) name.resize(name.size() - 3);
+        SpriteFiles& s = sprites_[name];
+        int& slot = doubled ? s.doubled : s.plain;
+        if (slot < 0) {
+            slot = d;
+            (doubled ? s.doubledSize : s.plainSize) = f.size;
+        }
+    }
 }
 
-std::optional<std::string> Resources::spriteFile(const std::string& sprite, bool hiDpi) const {
-    if (sprite.empty() || sprite.find('/') != std::string::npos) return std::nullopt;
+std::optional<std::string> Resources::spriteAsset(const std::string& sprite, bool hiDpi) const {
+    if (!plainName(sprite)) return std::nullopt;
     indexSprites();
     auto it = sprites_.find(sprite);
     if (it == sprites_.end()) return std::nullopt;
@@ -144,59 +156,82 @@ std::optional<std::string> Resources::spriteFile(const std::string& sprite, bool
 }
 
 std::vector<std::string> Resources::pictureFiles() const {
-    indexSprites();
     std::vector<std::string> out;
-    std::error_code ec;
-    for (auto& dir : spriteDirs_)
-        for (auto& e : fs::directory_iterator(dir, ec))
-            if (e.path().extension() == ".png") out.push_back(e.path().string());
+    if (const AssetManifest* m = port_->manifest()) {
+        for (auto& p : m->pictures) out.push_back(p.file());
+    } else {
+        indexSprites();
+        for (auto& dir : spriteDirs_)
+            for (auto& f : listed(dir))
+                if (hasExt(f, ".png")) out.push_back(dir + "/" + f);
+    }
     std::sort(out.begin(), out.end());
     return out;
 }
 
 std::vector<std::string> Resources::fontFiles() const {
     std::vector<std::string> out;
-    std::error_code ec;
-    for (auto& e : fs::directory_iterator(root_ + "/assets/fonts", ec))
-        if (e.path().extension() == ".ttf" || e.path().extension() == ".otf") out.push_back(e.path().string());
+    if (const AssetManifest* m = port_->manifest()) {
+        out = m->fonts;
+    } else {
+        for (auto& f : listed("assets/fonts"))
+            if (hasExt(f, ".ttf") || hasExt(f, ".otf")) out.push_back("assets/fonts/" + f);
+    }
     std::sort(out.begin(), out.end());
     return out;
 }
 
-std::optional<Vec2> Resources::pngSize(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char h[24] = {};
-    if (!in.read(reinterpret_cast<char*>(h), 24)) return std::nullopt;
+std::optional<Vec2> Resources::pngHeaderSize(const std::string& bytes) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24) return std::nullopt;
+    const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
     if (std::memcmp(h, signature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return std::nullopt;
-    auto be = [&](int i) { return uint32_t(h[i]) << 24 | uint32_t(h[i + 1]) << 16 | uint32_t(h[i + 2]) << 8 | h[i + 3]; };
-    return Vec2{float(be(16)), float(be(20))};
+    return Vec2{float(bigEndian(h + 16)), float(bigEndian(h + 20))};
+}
+
+
+std::optional<Vec2> Resources::pictureSize(const std::string& file) const {
+    // The manifest's size when it has the file (the picture's own folder and name).
+    if (port_->manifest()) {
+        indexSprites();
+        const std::string name = file.substr(file.rfind('/') + 1);
+        const bool doubled = hasExt(name, "@2x.png");
+        auto it = sprites_.find(name.substr(0, name.size() - (doubled ? 7 : 4)));
+        if (it != sprites_.end()) {
+            const Vec2 s = doubled ? it->second.doubledSize : it->second.plainSize;
+            const int d = doubled ? it->second.doubled : it->second.plain;
+            if (d >= 0 && spriteDirs_[d] + "/" + name == file && s.x > 0) return s;
+        }
+    }
+    auto stream = port_->openAsset(file);
+    if (!stream) return std::nullopt;
+    std::string head(24, '\0');
+    if (stream->read(head.data(), head.size()) != head.size()) return std::nullopt;
+    return pngHeaderSize(head);
 }
 
 std::optional<Vec2> Resources::spriteSize(const std::string& sprite) const {
-    if (auto file = spriteFile(sprite, false)) return pngSize(*file);
-    if (auto file = spriteFile(sprite, true)) {
-        if (auto s = pngSize(*file)) return Vec2{s->x / 2, s->y / 2};
+    if (auto file = spriteAsset(sprite, false)) return pictureSize(*file);
+    if (auto file = spriteAsset(sprite, true)) {
+        if (auto s = pictureSize(*file)) return Vec2{s->x / 2, s->y / 2};
     }
     return std::nullopt;
 }
 
-std::optional<std::string> Resources::audioFile(const std::string& clip) const {
-    if (clip.empty() || clip.find('/') != std::string::npos) return std::nullopt;
-    std::error_code ec;
+std::optional<std::string> Resources::soundAsset(const std::string& clip) const {
+    if (!plainName(clip)) return std::nullopt;
     for (const char* ext : {".wav", ".ogg"}) {
-        std::string p = root_ + "/assets/audio/" + clip + ext;
-        if (fs::exists(p, ec)) return p;
+        std::string p = "assets/audio/" + clip + ext;
+        if (port_->assetExists(p)) return p;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> Resources::fontFile(const std::string& font) const {
-    std::error_code ec;
-    if (font.empty() || font.find('/') != std::string::npos) return std::nullopt;
+std::optional<std::string> Resources::fontAsset(const std::string& font) const {
+    if (!plainName(font)) return std::nullopt;
     for (const char* ext : {".ttf", ".otf"}) {
-        std::string p = root_ + "/assets/fonts/" + font + ext;
-        if (fs::exists(p, ec)) return p;
+        std::string p = "assets/fonts/" + font + ext;
+        if (port_->assetExists(p)) return p;
     }
     return std::nullopt;
 }

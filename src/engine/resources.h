@@ -1,58 +1,76 @@
 #pragma once
-// Where the game's files are: scene files, animation clips, pictures, sounds,
-// fonts and the level data text resources.
+// The game's assets as the engine asks for them: scene files, animation clips, pictures,
+// sounds, fonts and text resources, by name. Everything is read through the platform port
+// by relative name ("assets/scenes/MenuScene.json"); which assets there are comes from the
+// port's manifest, or, for a folder that came without one, from listing it.
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <string>
 #include <vector>
+#include "engine/port.h"
 #include "engine/types.h"
 
 namespace kiru {
 
 class Resources {
 public:
-    // `root` holds assets/ and data/.
-    void setRoot(const std::string& root) { root_ = root; indexed_ = false; spriteDirs_.clear(); sprites_.clear(); }
-    const std::string& root() const { return root_; }
+    Resources();
+    ~Resources();
+    // The assets of the folder `root` (holding assets/ and data/), through a port of the
+    // engine's own (HeadlessPort: its manifest when it has one, else the folder listed).
+    void setRoot(const std::string& root);
+    // The assets of `port`, which outlives this.
+    void setPort(PlatformPort& port);
+    PlatformPort& port() const { return *port_; }
+    // Where the assets come from (the folder, for a desktop), for messages.
+    std::string root() const { return port_->assetsPlace(); }
 
+    // An asset read whole by relative name; empty when missing.
+    std::optional<std::string> read(const std::string& name) const { return port_->readAsset(name); }
     // A text resource by name: data/<name>.json. Empty optional when missing.
-    std::optional<std::string> text(const std::string& name) const;
-    std::string textPath(const std::string& name) const;
-    std::string scenePath(const std::string& scene) const;
-    std::string clipPath(const std::string& clip) const;     // assets/anim/<clip>.json
+    std::optional<std::string> text(const std::string& name) const { return read(textPath(name)); }
+    // Relative names of a text resource, a scene and an animation clip.
+    std::string textPath(const std::string& name) const { return "data/" + name + ".json"; }
+    std::string scenePath(const std::string& scene) const { return "assets/scenes/" + scene + ".json"; }
+    std::string clipPath(const std::string& clip) const { return "assets/anim/" + clip + ".json"; }
     bool sceneExists(const std::string& scene) const;
     std::vector<std::string> sceneNames() const;
-    // Picture file for `sprite`, preferring the @2x rendering when `hiDpi`.
-    std::optional<std::string> spriteFile(const std::string& sprite, bool hiDpi) const;
-    std::optional<std::string> audioFile(const std::string& clip) const;
-    std::optional<std::string> fontFile(const std::string& font) const;
-    bool hasSprite(const std::string& s) const { return spriteFile(s, false).has_value(); }
-    // A picture's size on the 1280x720 canvas, read from its PNG header (the 1x file's size,
-    // else half the @2x file's); empty when there is no such picture or the header is not a PNG's.
+
+    // The picture asset for `sprite`, preferring the @2x rendering when `hiDpi`.
+    std::optional<std::string> spriteAsset(const std::string& sprite, bool hiDpi) const;
+    std::optional<std::string> soundAsset(const std::string& clip) const;
+    std::optional<std::string> fontAsset(const std::string& font) const;
+    bool hasSprite(const std::string& s) const { return spriteAsset(s, false).has_value(); }
+    bool hasAudio(const std::string& c) const { return soundAsset(c).has_value(); }
+    // A picture's size on the 1280x720 canvas (the 1x file's pixels, else half the @2x
+    // file's), from the manifest or the PNG header; empty when there is no such picture or
+    // its header is not a PNG's.
     std::optional<Vec2> spriteSize(const std::string& sprite) const;
-    // Width and height from a PNG file's header, without decoding it.
-    static std::optional<Vec2> pngSize(const std::string& file);
-    // Every picture file (assets/art/*/png/*.png, @2x ones included) and every font file, by name.
+    // The pixels of the picture asset `file` (as spriteAsset names it).
+    std::optional<Vec2> pictureSize(const std::string& file) const;
+    // Every picture asset (@2x ones included) and every font asset, by relative name.
     std::vector<std::string> pictureFiles() const;
     std::vector<std::string> fontFiles() const;
-    bool hasAudio(const std::string& c) const { return audioFile(c).has_value(); }
 
-    // Whether a PNG file is whole: its signature, the header, every chunk and its checksum,
-    // picture data and the end chunk; false with the reason. A damaged or truncated file, or
-    // another kind of file under a .png name, fails (far cheaper than decoding every picture).
-    static bool pngIntact(const std::string& file, std::string& error);
-    // Reads a whole file; empty optional when it cannot be read.
-    static std::optional<std::string> readFile(const std::string& path);
-    // The folder holding assets/ and data/: beside the binary, else the source tree.
-    static std::string findRoot(const std::string& argv0);
+    // Width and height from a PNG's first bytes, without decoding it.
+    static std::optional<Vec2> pngHeaderSize(const std::string& bytes);
+
+    // Whether PNG bytes are whole: signature, header, every chunk and its checksum, picture
+    // data and the end chunk; false with the reason. A damaged or truncated file, or another
+    // kind of file under a .png name, fails (far cheaper than decoding every picture).
+    static bool pngIntact(const std::string& bytes, std::string& error);
 
 private:
     void indexSprites() const;
-    std::string root_;
+    // The files of a folder of assets (names), from the listing the port allows.
+    std::vector<std::string> listed(const std::string& folder) const;
+    std::unique_ptr<PlatformPort> owned_;
+    PlatformPort* port_ = nullptr;
     mutable std::vector<std::string> spriteDirs_;  // assets/art/<group>/png, in name order
     // Per picture name, the first of spriteDirs_ holding NAME.png and the first holding
-    // NAME@2x.png (-1: none), listed once instead of asking the file system at every lookup.
-    struct SpriteFiles { int plain = -1, doubled = -1; };
+    // NAME@2x.png (-1: none), with their pixels when the manifest says them.
+    struct SpriteFiles { int plain = -1, doubled = -1; Vec2 plainSize, doubledSize; };
     mutable std::unordered_map<std::string, SpriteFiles> sprites_;
     mutable bool indexed_ = false;
 };

@@ -192,7 +192,7 @@ public:
         if (!l_.engine_.resources().hasAudio(name)) fail("no sound \"" + name + "\" under assets/audio");
     }
     void checkFont(const std::string& name) override {
-        if (!l_.engine_.resources().fontFile(name)) fail("no font \"" + name + "\" under assets/fonts (.ttf or .otf)");
+        if (!l_.engine_.resources().fontAsset(name)) fail("no font \"" + name + "\" under assets/fonts (.ttf or .otf)");
     }
     void checkAnimation(const std::string& name) override {
         std::string err;
@@ -213,7 +213,7 @@ const json* SceneLoader::rawFile(const std::string& file) {
     auto t = texts_.find(file);
     if (t == texts_.end()) {
         // A copy made at run time: its description came from a file read earlier.
-        auto text = Resources::readFile(file);
+        auto text = engine_.resources().read(file);
         t = texts_.emplace(file, text.value_or("")).first;
     }
     auto& j = raw_[file] = json::parse(t->second, nullptr, false);
@@ -331,8 +331,8 @@ std::optional<json> SceneLoader::parse(const std::string& file, const std::strin
         return std::nullopt;
     }
     json templates = json::object();
-    std::string sharedFile = engine_.resources().root() + "/assets/scenes/templates.json";
-    auto shared = Resources::readFile(sharedFile);
+    std::string sharedFile = "assets/scenes/templates.json";
+    auto shared = engine_.resources().read(sharedFile);
     if (shared) {
         json t = json::parse(*shared, nullptr, false);
         if (t.is_discarded() || !t.is_object() || !t.contains("templates") || !t["templates"].is_object()) {
@@ -636,7 +636,7 @@ std::vector<std::string> SceneLoader::check(Engine& scratch, const std::string& 
     SceneLoader l(scratch);
     if (reported) l.reported_ = *reported;
     std::string path = scratch.resources().scenePath(sceneName);
-    auto text = Resources::readFile(path);
+    auto text = scratch.resources().read(path);
     if (!text) return {path + ": cannot be read"};
     std::string err;
     auto doc = l.parse(path, *text, err);

@@ -1,5 +1,6 @@
 #include "engine/settings.h"
 #include <cstdlib>
+#include "engine/port.h"
 #include "kiru_build_settings.h"
 
 namespace kiru {
@@ -21,8 +22,8 @@ Settings buildSettings() {
     return s;
 }
 
-void fromEnv(const char* name, std::string& out) {
-    if (const char* v = std::getenv(name)) out = v;
+void fromEnv(const PlatformPort& port, const char* name, std::string& out) {
+    if (auto v = port.setting(name)) out = *v;
 }
 }
 
@@ -33,20 +34,21 @@ Settings& Settings::current() {
 
 void Settings::reset() { current() = buildSettings(); }
 
-void Settings::loadEnvironment() {
+void Settings::loadEnvironment(const PlatformPort& port) {
     Settings& s = current();
-    fromEnv("KIRU_API_BASE", s.apiBase);
-    fromEnv("KIRU_TIME_SERVICE_URL", s.timeServiceUrl);
-    fromEnv("KIRU_TIME_SERVICE_KEY", s.timeServiceKey);
-    fromEnv("KIRU_PROBE_URL", s.probeUrl);
-    fromEnv("KIRU_NATIVE_AD_SERVER", s.nativeAdServer);
-    fromEnv("KIRU_NATIVE_AD_SPOTS", s.nativeAdSpots);
-    fromEnv("KIRU_PUSH_SENDER_ID", s.pushSenderId);
-    fromEnv("KIRU_WEB_LINK", s.webLink);
-    fromEnv("KIRU_MORE_GAMES", s.moreGames);
-    fromEnv("KIRU_CA_FILE", s.caFile);
-    fromEnv("KIRU_ATTRIBUTION_KEY", s.attributionKey);
-    if (const char* t = std::getenv("KIRU_HTTP_TIMEOUT_MS")) {
+    fromEnv(port, "KIRU_API_BASE", s.apiBase);
+    fromEnv(port, "KIRU_TIME_SERVICE_URL", s.timeServiceUrl);
+    fromEnv(port, "KIRU_TIME_SERVICE_KEY", s.timeServiceKey);
+    fromEnv(port, "KIRU_PROBE_URL", s.probeUrl);
+    fromEnv(port, "KIRU_NATIVE_AD_SERVER", s.nativeAdServer);
+    fromEnv(port, "KIRU_NATIVE_AD_SPOTS", s.nativeAdSpots);
+    fromEnv(port, "KIRU_PUSH_SENDER_ID", s.pushSenderId);
+    fromEnv(port, "KIRU_WEB_LINK", s.webLink);
+    fromEnv(port, "KIRU_MORE_GAMES", s.moreGames);
+    fromEnv(port, "KIRU_CA_FILE", s.caFile);
+    fromEnv(port, "KIRU_ATTRIBUTION_KEY", s.attributionKey);
+    if (auto v = port.setting("KIRU_HTTP_TIMEOUT_MS")) {
+        const char* t = v->c_str();
         char* end = nullptr;
         long ms = std::strtol(t, &end, 10);
         if (end != t && *end == '\0' && ms >= 100 && ms <= 600000) s.httpTimeoutMs = ms;

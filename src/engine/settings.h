@@ -4,11 +4,14 @@
 // spots, the push sender id, the menu's web link and the store pages of the maker's
 // other games. Each comes from the build (CMake cache variable KIRU_<NAME>) and may be
 // replaced at start-up by the environment variable of the same name (tests point them
-// at the local server). An empty setting leaves its feature idle.
+// at the local server; a phone's port has no environment, so the build's values hold there).
+// An empty setting leaves its feature idle.
 #include <string>
 #include <vector>
 
 namespace kiru {
+
+class PlatformPort;
 
 struct Settings {
     std::string apiBase;          // KIRU_API_BASE: "https://host" (no trailing slash needed)
@@ -26,8 +29,8 @@ struct Settings {
 
     // The settings in use (the build's until loadEnvironment() has run).
     static const Settings& get() { return current(); }
-    // Replaces the build's values with those of the environment; the composition root calls it once.
-    static void loadEnvironment();
+    // Replaces the build's values with those the port's environment sets; the composition root calls it once.
+    static void loadEnvironment(const PlatformPort& port);
     // Tests set what they need directly.
     static Settings& forTests() { return current(); }
     // Back to the build's values.

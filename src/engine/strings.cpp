@@ -23,8 +23,8 @@ const StringTable::Table& StringTable::table(const std::string& language) const 
     auto it = tables_.find(language);
     if (it != tables_.end()) return it->second;
     Table& t = tables_[language];
-    const std::string path = res_.root() + "/assets/strings/" + language + ".json";
-    auto text = Resources::readFile(path);
+    const std::string path = "assets/strings/" + language + ".json";
+    auto text = res_.read(path);
     if (!text) {
         t.problems.push_back(path + ": cannot be read");
         return t;

@@ -206,9 +206,4 @@ void LSC::setSceneButtons(bool on) {
 void LSC::EnableSceneButtons() { setSceneButtons(true); }
 void LSC::DisableSceneButtons() { setSceneButtons(false); }
 
-void LSC::ChangeScene(std::string SceneName) { startRoutine("ChangeScene", changeSceneLater(std::move(SceneName))); }
-
-kiru::Routine LSC::changeSceneLater(std::string SceneName) {
-    co_await kiru::Seconds(GameData::SceneWaitTime);
-    GameData::GoToScene(SceneName);
-}
+void LSC::ChangeScene(std::string SceneName) { startRoutine("ChangeScene", scene::goToSceneLater(std::move(SceneName))); }

@@ -61,5 +61,4 @@ private:
     void click();
     void setSceneButtons(bool on);
     void trackWorld(int world);
-    kiru::Routine changeSceneLater(std::string SceneName);
 };

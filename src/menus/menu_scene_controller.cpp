@@ -335,8 +335,7 @@ void MSC::OnBtn_Setting() {
 }
 
 void MSC::OnBtn_Sound() {
-    GameData::soundDisable = !GameData::soundDisable;
-    GameData::soundCondSetting();
+    GameData::switchSound();
     click();
 }
 
@@ -447,12 +446,7 @@ void MSC::checkFBIsLoggedIn() {
 void MSC::HideHelpMenu() { hide(HelpMenu); }
 void MSC::ShowHelpMenu() { show(HelpMenu); }
 
-void MSC::ChangeScene(std::string SceneName) { startRoutine("ChangeScene", changeSceneLater(std::move(SceneName))); }
-
-kiru::Routine MSC::changeSceneLater(std::string SceneName) {
-    co_await kiru::Seconds(GameData::SceneWaitTime);
-    GameData::GoToScene(SceneName);
-}
+void MSC::ChangeScene(std::string SceneName) { startRoutine("ChangeScene", scene::goToSceneLater(std::move(SceneName))); }
 
 void MSC::OnBtn_ReducedMotion() {
     GameData::prefs().setInt(kiru::Engine::kKeyReducedMotion, settingOn(kiru::Engine::kKeyReducedMotion) ? 0 : 1);

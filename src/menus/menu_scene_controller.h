@@ -142,5 +142,4 @@ private:
     bool serviceScreenShown_ = false;  // a service's screen lay over the menu last frame
     void click();
     void refreshRouletteStar();
-    kiru::Routine changeSceneLater(std::string SceneName);
 };

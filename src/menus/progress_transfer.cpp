@@ -1,7 +1,7 @@
 #include "menus/progress_transfer.h"
 #include <algorithm>
-#include <filesystem>
 #include "engine/cli.h"
+#include "engine/files.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/overlay.h"
@@ -9,7 +9,6 @@
 #include "state/game_data.h"
 #include "state/progress_file.h"
 
-namespace fs = std::filesystem;
 using kiru::Log;
 using kiru::ProgressFile;
 
@@ -26,17 +25,18 @@ namespace {
 const kiru::Color kInk{0.17f, 0.2f, 0.35f, 1};
 const kiru::Color kBody{0.23f, 0.18f, 0.16f, 1};
 const kiru::Color kWhite{1, 1, 1, 1};
+const kiru::Color kFaded{0.45f, 0.42f, 0.4f, 1};
 // A folder with more entries than this is not looked through further.
 constexpr int kMaxEntriesLooked = 10000;
 
-std::string fileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
+using kiru::fileNameOf;
 
 // A path to show: its folder on one line and the file's name on the next, so a long path
 // breaks where a reader expects rather than inside a name.
 std::string shownPath(const std::string& path) {
-    const fs::path p(path);
-    if (!p.has_parent_path() || path.size() < 40) return path;
-    return p.parent_path().string() + "/\n" + p.filename().string();
+    const std::string up = kiru::parentFolder(path);
+    if (up.empty() || path.size() < 40) return path;
+    return up + "/\n" + kiru::fileNameOf(path);
 }
 
 void setText(kiru::GameObject* o, const std::string& text) {
@@ -50,25 +50,20 @@ ProgressTransfer::~ProgressTransfer() = default;
 
 void ProgressTransfer::awake() { registerInstance(instance); }
 
-std::string ProgressTransfer::exportFolder() const { return folder.empty() ? kiru::documentsDir() : folder; }
+std::string ProgressTransfer::exportFolder() const { return folder.empty() ? engine().port().sharedFolder(kiru::SharedFile::Progress) : folder; }
 
 std::vector<std::string> ProgressTransfer::progressFiles(const std::string& dir) {
     struct Found {
         std::string path;
-        fs::file_time_type written;
+        long long written;
     };
     std::vector<Found> found;
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec), end;
-    for (int looked = 0; !ec && it != end && looked < kMaxEntriesLooked; it.increment(ec), ++looked) {
-        const std::string name = it->path().filename().string();
+    for (const kiru::FolderEntry& e : kiru::listFolder(dir, kMaxEntriesLooked).value_or(std::vector<kiru::FolderEntry>{})) {
+        const std::string& name = e.name;
         if (name.rfind(ProgressFile::kPrefix, 0) != 0 || name.size() < 5 || name.compare(name.size() - 5, 5, ".json") != 0)
             continue;
-        std::error_code e2;
-        if (!it->is_regular_file(e2)) continue;
-        auto written = it->last_write_time(e2);
-        if (e2) continue;
-        found.push_back({it->path().string(), written});
+        if (!e.regular) continue;
+        found.push_back({kiru::joinPath(dir, name), e.modified});
     }
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.written != b.written ? a.written > b.written : a.path > b.path;
@@ -84,16 +79,15 @@ void ProgressTransfer::OnExportProgress() {
     ClosePanels();
     const std::string dir = exportFolder();
     std::string error;
-    std::error_code ec;
     if (dir.empty()) error = "no documents folder and no home folder";
-    else fs::create_directories(dir, ec);
+    else kiru::makeFolders(dir, error);
     std::string path;
     if (error.empty()) {
         // A new file every time: two exports in one second get "-2", "-3", ...
         const std::string base = ProgressFile::fileName(engine().now());
-        path = (fs::path(dir) / base).string();
-        for (int n = 2; fs::exists(path, ec) && n < 100; ++n)
-            path = (fs::path(dir) / (base.substr(0, base.size() - 5) + "-" + std::to_string(n) + ".json")).string();
+        path = kiru::joinPath(dir, base);
+        for (int n = 2; kiru::pathExists(path) && n < 100; ++n)
+            path = kiru::joinPath(dir, base.substr(0, base.size() - 5) + "-" + std::to_string(n) + ".json");
         ProgressFile::exportTo(engine().prefs(), path, engine().now(), error);
     }
     if (!error.empty()) {
@@ -111,15 +105,39 @@ void ProgressTransfer::OnImportProgress() {
     ClosePanels();
     const std::string dir = exportFolder();
     auto files = dir.empty() ? std::vector<std::string>{} : progressFiles(dir);
+    // Each file is read as an import reads it; the newest written are ordered by the date
+    // they carry (a copied file keeps its own), those without one after them.
+    constexpr size_t kRead = 50;
+    struct Seen { std::string path; ProgressFile::Summary summary; };
+    std::vector<Seen> seen;
+    for (size_t i = 0; i < files.size() && i < kRead; ++i) seen.push_back({files[i], ProgressFile::summarise(files[i])});
+    std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+        if (a.summary.when.has_value() != b.summary.when.has_value()) return a.summary.when.has_value();
+        return a.summary.when && *b.summary.when < *a.summary.when;
+    });
     more_ = std::max(0, int(files.size()) - kListed);
-    if (int(files.size()) > kListed) files.resize(kListed);
-    listed_ = files;
+    if (int(seen.size()) > kListed) seen.resize(kListed);
+    listed_.clear();
+    summaries_.clear();
+    for (auto& f : seen) {
+        listed_.push_back(f.path);
+        summaries_.push_back(f.summary);
+    }
     Log::write("progress files found", std::to_string(listed_.size() + more_));
     showList();
 }
 
+std::string ProgressTransfer::describe(const ProgressFile::Summary& file, const std::string& path) const {
+    std::string date = fileNameOf(path);
+    if (file.when) date = file.when->format().substr(0, 16);
+    if (!file.sound) return engine().strings().format("progress.file_damaged", {{"date", date}});
+    return engine().strings().format("progress.file_row", {{"date", date}, {"stars", std::to_string(file.stars)},
+                                                           {"world", std::to_string(file.worldsReached)}});
+}
+
 void ProgressTransfer::ChooseFile(int index) {
-    if (index < 0 || index >= int(listed_.size())) return;
+    // A damaged file is listed as such and cannot be chosen.
+    if (index < 0 || index >= int(listed_.size()) || !summaries_[size_t(index)].sound) return;
     chosen_ = listed_[index];
     showConfirm();
 }
@@ -220,7 +238,10 @@ void ProgressTransfer::showList() {
     for (int i = 0; i < int(listed_.size()); ++i) {
         kiru::GameObject* row = o.button("File" + std::to_string(i + 1), panel, {0, 80.f - 56.f * i}, {600, 50},
                                          "btn_secondary", [this, i] { ChooseFile(i); });
-        setText(o.text("Label", row, {0, 3}, {570, 40}, "", 22, kInk), fileNameOf(listed_[i]));
+        const bool sound = summaries_[size_t(i)].sound;
+        if (auto* b = row->get<kiru::Button>(); b && !sound) b->interactable = false;
+        setText(o.text("Label", row, {0, 3}, {570, 40}, "", 22, sound ? kInk : kFaded),
+                describe(summaries_[size_t(i)], listed_[size_t(i)]));
     }
     if (more_ > 0)
         setText(o.text("More", panel, {0, -186}, {620, 28}, "", 20, kBody),
@@ -234,7 +255,9 @@ void ProgressTransfer::showConfirm() {
     kiru::GameObject* panel = o.image("Panel", nullptr, {0, 0}, {760, 480}, "panel");
     o.text("Title", panel, {0, 150}, {640, 60}, "progress.confirm_title", 40, kInk);
     o.text("Body", panel, {0, 60}, {640, 100}, "progress.confirm_body", 28, kBody, "bubble");
-    setText(o.text("Detail", panel, {0, -32}, {660, 40}, "", 24, kInk), fileNameOf(chosen_));
+    const auto at = std::find(listed_.begin(), listed_.end(), chosen_);
+    setText(o.text("Detail", panel, {0, -32}, {660, 40}, "", 24, kInk),
+            at == listed_.end() ? fileNameOf(chosen_) : describe(summaries_[size_t(at - listed_.begin())], chosen_));
     kiru::GameObject* load = o.button("LoadButton", panel, {-150, -150}, {260, 84}, "btn_green", [this] { ConfirmImport(); });
     o.text("Label", load, {0, 6}, {240, 60}, "progress.load", 30, kWhite);
     kiru::GameObject* cancel = o.button("CancelButton", panel, {150, -150}, {260, 84}, "btn_secondary", [this] {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "engine/object.h"
+#include "state/progress_file.h"
 
 namespace kiru {
 class Overlay;
@@ -21,7 +22,8 @@ public:
     // Files the list shows at most (the newest).
     static constexpr int kListed = 5;
 
-    // The folder exports go to and imports are listed from; empty: the documents folder.
+    // The folder exports go to and imports are listed from; empty: the port's place for
+    // progress files (a desktop's documents folder).
     std::string folder;
 
     ProgressTransfer();
@@ -45,6 +47,8 @@ public:
     static std::vector<std::string> progressFiles(const std::string& dir);
     // The files the open list shows, newest first.
     const std::vector<std::string>& listed() const { return listed_; }
+    // The line the list shows for a file: its date, stars and worlds, or that it is damaged.
+    std::string describe(const kiru::ProgressFile::Summary& file, const std::string& path) const;
     bool messageShown() const;
     bool listShown() const;
 
@@ -57,6 +61,7 @@ private:
 
     std::unique_ptr<kiru::Overlay> message_, list_;
     std::vector<std::string> listed_;
+    std::vector<kiru::ProgressFile::Summary> summaries_;  // of each listed file
     int more_ = 0;
     std::string chosen_;
 };

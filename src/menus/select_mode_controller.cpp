@@ -29,9 +29,16 @@ void picture(kiru::Button* b, const kiru::Sprite& s) {
     if (auto* img = b->gameObject()->get<kiru::Image>()) img->sprite = s;
 }
 
-void enterMode() {
-    if (auto* m = scene::present(MenuSceneController::instance)) m->OnEnterMode();
 }
+
+void SMC::enterMode(PlayMode mode, bool open, const char* lockedKey) {
+    if (!open) {
+        if (selectModeText) selectModeText->text = kiru::tr(lockedKey);
+        scene::show(selectModeNotif);
+        return;
+    }
+    GameData::setActiveMode(mode);
+    if (auto* m = scene::present(MenuSceneController::instance)) m->OnEnterMode();
 }
 
 void SMC::onEnable() {
@@ -46,30 +53,12 @@ void SMC::onEnable() {
     if (english > 0) picture(Btn_EnglishMode, englishModeUnlocked);
 }
 
-void SMC::OnBtnNormalMode() {
-    GameData::GilaMode::iGilaMode(0);
-    GameData::EnglishMode::iEnglishMode(0);
-    enterMode();
-}
+void SMC::OnBtnNormalMode() { enterMode(PlayMode::Normal, true, nullptr); }
 
 void SMC::OnBtnRandomMode() {
-    if (GameData::GilaMode::iGilaModeUnlockValue() != 0) {
-        GameData::GilaMode::iGilaMode(1);
-        GameData::EnglishMode::iEnglishMode(0);
-        enterMode();
-        return;
-    }
-    if (selectModeText) selectModeText->text = kiru::tr("mode.locked_random");
-    scene::show(selectModeNotif);
+    enterMode(PlayMode::Random, GameData::GilaMode::iGilaModeUnlockValue() != 0, "mode.locked_random");
 }
 
 void SMC::OnBtnEnglishMode() {
-    if (GameData::EnglishMode::iEnglishModeUnlockValue() != 0) {
-        GameData::GilaMode::iGilaMode(0);
-        GameData::EnglishMode::iEnglishMode(1);
-        enterMode();
-        return;
-    }
-    if (selectModeText) selectModeText->text = kiru::tr("mode.locked_english");
-    scene::show(selectModeNotif);
+    enterMode(PlayMode::English, GameData::EnglishMode::iEnglishModeUnlockValue() != 0, "mode.locked_english");
 }

@@ -9,6 +9,7 @@ class Button;
 class Image;
 class Text;
 }
+enum class PlayMode;
 
 class SelectModeController : public kiru::Component {
 public:
@@ -23,4 +24,8 @@ public:
     void OnBtnNormalMode();
     void OnBtnRandomMode();
     void OnBtnEnglishMode();
+
+private:
+    // Enters `mode` when it is `open`; else the notice says `lockedKey`'s text.
+    void enterMode(PlayMode mode, bool open, const char* lockedKey);
 };

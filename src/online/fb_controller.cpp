@@ -20,6 +20,16 @@ kiru::Social* sdk() { return kiru::Service<kiru::Social>::get(); }
 
 std::string raw(const kiru::SocialResult& r) { return r.rawResult; }
 
+// A login or share that did not go through (an error, cancelled, or an empty answer) is
+// logged as "<what> failed 01", "02" or "03"; true when it did not.
+bool failed(const kiru::SocialResult& r, const std::string& what) {
+    if (!r.error.empty()) kiru::Log::write(what + " failed 01", r.error);
+    else if (r.cancelled) kiru::Log::write(what + " failed 02", raw(r));
+    else if (r.rawResult.empty()) kiru::Log::write(what + " failed 03", raw(r));
+    else return false;
+    return true;
+}
+
 // The member `key` of a JSON answer as text; empty when the answer has no such text.
 std::string member(const std::string& rawResult, const char* key) {
     nlohmann::json j = nlohmann::json::parse(rawResult, nullptr, false);
@@ -69,24 +79,17 @@ void FBController::CallFBLogin() {
 }
 
 void FBController::HandleResult(const kiru::SocialResult& result) {
-    if (!result.error.empty()) {
-        kiru::Log::write("login failed 01", result.error);
-    } else if (result.cancelled) {
-        kiru::Log::write("login failed 02", raw(result));
-    } else if (result.rawResult.empty()) {
-        kiru::Log::write("login failed 03", raw(result));
-    } else {
-        kiru::Log::write("FB login success");
-        GameData::isLoggedIn = true;
-        GameData::prefs().setInt("LoginGuest", 0);
-        getFBName();
-        getFBEmail();
-        getFBUserID();
-        // Handlers remove themselves as they run: take a copy first.
-        auto handlers = onLogin_;
-        for (auto& [key, h] : handlers)
-            if (h) h();
-    }
+    if (failed(result, "login")) return;
+    kiru::Log::write("FB login success");
+    GameData::isLoggedIn = true;
+    GameData::prefs().setInt("LoginGuest", 0);
+    getFBName();
+    getFBEmail();
+    getFBUserID();
+    // Handlers remove themselves as they run: take a copy first.
+    auto handlers = onLogin_;
+    for (auto& [key, h] : handlers)
+        if (h) h();
 }
 
 void FBController::query(const std::string& path, void (FBController::*callback)(const kiru::SocialResult&)) {
@@ -151,14 +154,7 @@ void FBController::ShareScore(int star, const std::string& world, int stage) {
 }
 
 void FBController::HandleShare(const kiru::SocialResult& result) {
-    if (!result.error.empty()) {
-        kiru::Log::write("publish login failed 01", result.error);
-    } else if (result.cancelled) {
-        kiru::Log::write("publish login failed 02", raw(result));
-    } else if (result.rawResult.empty()) {
-        kiru::Log::write("publish login failed 03", raw(result));
-    } else {
-        scene::call("ResultPanelController", "getRewardShareScore");
-        kiru::Log::write("publish login success", raw(result));
-    }
+    if (failed(result, "publish login")) return;
+    scene::call("ResultPanelController", "getRewardShareScore");
+    kiru::Log::write("publish login success", raw(result));
 }

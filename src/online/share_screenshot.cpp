@@ -1,7 +1,7 @@
 #include "online/share_screenshot.h"
 #include <cstdio>
-#include <filesystem>
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/strings.h"
@@ -19,13 +19,14 @@ const bool registered = kiru::ComponentType<ShareScreenshot>("ShareScreenshot")
 namespace sharescreen {
 
 std::string folder(kiru::Engine& engine) {
-    return std::filesystem::path(engine.prefs().path()).parent_path().string();
+    return engine.port().sharedFolder(kiru::SharedFile::Screenshot);
 }
 
 kiru::Routine capture(kiru::Engine& engine, bool& isProcessing, std::string message) {
     isProcessing = true;
     co_await kiru::EndOfFrame();
-    // The picture goes to the folder of the preference store, named by the capture time.
+    // The picture goes to the port's place for screenshots (a desktop's: beside the store),
+    // named by the capture time.
     kiru::DateTime t = engine.now();
     char name[40];
     std::snprintf(name, sizeof name, "%04d-%02d-%02d-%02d%02d%02d.png", t.year, t.month, t.day, t.hour, t.minute,
@@ -49,8 +50,7 @@ bool openFolder(kiru::Engine& engine) {
     kiru::FileManager* files = kiru::Service<kiru::FileManager>::get();
     if (!files) return false;
     std::string dir = folder(engine);
-    std::error_code ec;
-    if (!dir.empty()) dir = std::filesystem::absolute(dir, ec).lexically_normal().string();
+    if (!dir.empty()) dir = kiru::absolutePath(dir);
     return files->openFolder(dir);
 }
 

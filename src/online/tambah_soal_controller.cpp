@@ -162,9 +162,7 @@ void TSC::OnBtn_Close(std::string state) {
         if (KeyboardTambahSoal::countChars(soalText) < kMinChars || KeyboardTambahSoal::countChars(jawabanText) < kMinChars) {
             scene::trigger(Anim_popupResult, GameData::Hide);
         } else {
-            GameData::onMenuScreen = false;
-            GameData::prefs().setString(GameData::Key_SceneToGo, GameData::Scene_Menu);
-            scene::show(transition);
+            leaveForMenu();
         }
     }
     click();
@@ -172,10 +170,14 @@ void TSC::OnBtn_Close(std::string state) {
 
 void TSC::closeTambahSoal() {
     GameData::sceneState = GameData::Scene_TambahSoal;
+    leaveForMenu();
+    click();
+}
+
+void TSC::leaveForMenu() {
     GameData::onMenuScreen = false;
     GameData::prefs().setString(GameData::Key_SceneToGo, GameData::Scene_Menu);
     scene::show(transition);
-    click();
 }
 
 void TSC::showSendsLeft() {

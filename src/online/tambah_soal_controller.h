@@ -64,6 +64,8 @@ public:
 
 private:
     void click();
+    // Leaves for the menu scene through the transition; the menu opens without its lists.
+    void leaveForMenu();
     void showSendsLeft();
     bool sending_ = false;
 };

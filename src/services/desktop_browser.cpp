@@ -1,12 +1,7 @@
 #include "services/desktop_browser.h"
-#include <algorithm>
-#include <cerrno>
+#include <cctype>
 #include <cstring>
-#include <spawn.h>
-#include <sys/wait.h>
 #include "engine/log.h"
-
-extern char** environ;
 
 namespace kiru {
 
@@ -32,35 +27,12 @@ bool DesktopBrowser::isWebAddress(const std::string& url) {
 }
 
 bool DesktopBrowser::open(const std::string& url) {
-    poll();
     if (!isWebAddress(url)) {
         Log::write("browser", "not an http or https address, not opened");
         return false;
     }
     Log::write("browser : opening", url);
-    std::string program = program_;
-    std::string address = url;
-    char* argv[] = {program.data(), address.data(), nullptr};
-    pid_t pid = 0;
-    int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (err != 0) {
-        Log::write("browser : cannot start " + program_, std::strerror(err));
-        return false;
-    }
-    children_.push_back(pid);
-    return true;
+    return port_.openUrl(url);
 }
-
-void DesktopBrowser::poll() {
-    children_.erase(std::remove_if(children_.begin(), children_.end(),
-                                   [](pid_t pid) {
-                                       int status = 0;
-                                       pid_t r = waitpid(pid, &status, WNOHANG);
-                                       return r == pid || (r < 0 && errno == ECHILD);
-                                   }),
-                    children_.end());
-}
-
-DesktopBrowser::~DesktopBrowser() { poll(); }
 
 }

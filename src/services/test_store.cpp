@@ -126,7 +126,11 @@ void TestStore::deliver(const std::string& id) {
 void TestStore::initiatePurchase(const std::string& id) {
     const StoreProduct* p = product(id);
     if (!p || !listener_) {
-        if (listener_) listener_->OnPurchaseFailed(StoreProduct{id, id}, "ProductUnavailable");
+        if (listener_) {
+            StoreProduct unknown;
+            unknown.id = unknown.storeSpecificId = id;
+            listener_->OnPurchaseFailed(unknown, "ProductUnavailable");
+        }
         return;
     }
     if (dialogShown()) {

@@ -121,20 +121,15 @@ void AnswerContainer::CheckAnswer() {
     UserAnswer.clear();
 }
 
-void AnswerContainer::wrongResult() {
-    result = ResultType::WRONG;
-    if (StarController* stars = timer ? timer : StarController::instance) stars->RemoveStar();
-    GameData::animTrigger = GameData::isWrong;
-    showBubble(kiru::tr("bubble.wrong"));
-    feedback(result);
-    GameData::soundSourceAnotherGO(GameData::SFX_SOUNDSOURCE, sfxGame, charTalkBad);
-}
+void AnswerContainer::wrongResult() { missedResult(ResultType::WRONG, GameData::isWrong, "bubble.wrong"); }
 
-void AnswerContainer::almostResult() {
-    result = ResultType::ALMOST;
+void AnswerContainer::almostResult() { missedResult(ResultType::ALMOST, GameData::isAlmost, "bubble.almost"); }
+
+void AnswerContainer::missedResult(ResultType type, const char* animTrigger, const char* bubbleKey) {
+    result = type;
     if (StarController* stars = timer ? timer : StarController::instance) stars->RemoveStar();
-    GameData::animTrigger = GameData::isAlmost;
-    showBubble(kiru::tr("bubble.almost"));
+    GameData::animTrigger = animTrigger;
+    showBubble(kiru::tr(bubbleKey));
     feedback(result);
     GameData::soundSourceAnotherGO(GameData::SFX_SOUNDSOURCE, sfxGame, charTalkBad);
 }

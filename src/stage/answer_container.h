@@ -53,4 +53,8 @@ public:
     void wrongResult();
     void almostResult();
     void correctResult();
+
+private:
+    // A wrong or almost-right answer: a star lost, the character's reaction, the bubble's text.
+    void missedResult(ResultType type, const char* animTrigger, const char* bubbleKey);
 };

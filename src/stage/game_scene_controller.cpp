@@ -1,6 +1,5 @@
 #include "stage/game_scene_controller.h"
 #include <cstdio>
-#include <filesystem>
 #include "engine/animator.h"
 #include "engine/log.h"
 #include "engine/toast.h"

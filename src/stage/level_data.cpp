@@ -67,6 +67,19 @@ std::optional<json> parseLevelText(const std::string& text, std::string& error) 
     return std::nullopt;
 }
 
+// Parses a list file: an object whose `member` is an array (of `items`, as the error names
+// them). On failure `error` says what is wrong.
+std::optional<json> parseListText(const std::string& text, const char* member, const std::string& items, std::string& error) {
+    auto doc = parseLevelText(text, error);
+    if (!doc) return std::nullopt;
+    auto list = doc->is_object() ? doc->find(member) : doc->end();
+    if (!doc->is_object() || list == doc->end() || !list->is_array()) {
+        error = std::string("must be an object whose \"") + member + "\" member is an array of " + items;
+        return std::nullopt;
+    }
+    return doc;
+}
+
 std::optional<std::string> stringMember(const json& stage, const char* name) {
     auto it = stage.find(name);
     if (it == stage.end() || !it->is_string()) return std::nullopt;
@@ -676,16 +689,12 @@ LevelAllowList readLevelAllowList(const std::string& path, const std::optional<s
     if (!text) return list;
     const auto wrong = [&](const std::string& what) { list.problems.push_back(problemAt(path, "", 0, what)); };
     std::string error;
-    auto doc = parseLevelText(*text, error);
+    auto doc = parseListText(*text, "allow", "entries", error);
     if (!doc) {
         wrong(error);
         return list;
     }
-    auto entries = doc->is_object() ? doc->find("allow") : doc->end();
-    if (!doc->is_object() || entries == doc->end() || !entries->is_array()) {
-        wrong("must be an object whose \"allow\" member is an array of entries");
-        return list;
-    }
+    const json* entries = &doc->at("allow");
     const std::vector<std::string>& names = levelDataResources();
     for (size_t i = 0; i < entries->size(); ++i) {
         const json& e = (*entries)[i];
@@ -758,16 +767,12 @@ LevelComics readLevelComics(const std::string& path, const std::optional<std::st
         return comics;
     }
     std::string error;
-    auto doc = parseLevelText(*text, error);
+    auto doc = parseListText(*text, "pages", "{\"page\", \"texts\"}", error);
     if (!doc) {
         wrong(error);
         return comics;
     }
-    auto pages = doc->is_object() ? doc->find("pages") : doc->end();
-    if (!doc->is_object() || pages == doc->end() || !pages->is_array()) {
-        wrong("must be an object whose \"pages\" member is an array of {\"page\", \"texts\"}");
-        return comics;
-    }
+    const json* pages = &doc->at("pages");
     const auto& scenes = GameData::comicPages();
     std::vector<bool> found(scenes.size(), false);
     for (size_t i = 0; i < pages->size(); ++i) {

@@ -39,8 +39,7 @@ void PauseMenuController::SetMusik() {
 }
 
 void PauseMenuController::SetSuara() {
-    GameData::soundDisable = !GameData::soundDisable;
-    GameData::soundCondSetting();
+    GameData::switchSound();
     showSwitches();
 }
 

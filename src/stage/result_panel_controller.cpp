@@ -174,6 +174,35 @@ void ResultPanelController::showGain(int t, int w) {
         line = kiru::trf("result.world_open", {{"n", std::to_string(w + 2)}});
     Text_NextOpened->text = line;
     Text_NextOpened->gameObject()->setActive(!line.empty());
+    centreGain();
+}
+
+void ResultPanelController::centreGain() {
+    // The line "+N [star]  Stage N open" is centred on the panel as a whole: its parts are
+    // placed from the width their letters take (the panel's font advances about 0.55 of
+    // its size a character), the stars' text right-aligned against the icon and the
+    // opened line left-aligned after it.
+    if (!Text_StarsAdded || !Text_NextOpened) return;
+    const auto width = [](const kiru::Text* t) {
+        int chars = 0;
+        for (unsigned char c : t->text) chars += (c & 0xC0) != 0x80;
+        return chars * 0.55f * t->fontSize;
+    };
+    constexpr float kGap = 10;
+    const bool icon = StarsAddedIcon && StarsAddedIcon->activeSelf();
+    const bool opened = Text_NextOpened->gameObject()->activeSelf();
+    const float iconW = icon ? StarsAddedIcon->size.x : 0;
+    const float left = width(Text_StarsAdded), right = opened ? width(Text_NextOpened) : 0;
+    const float whole = left + (icon ? kGap + iconW : 0) + (opened ? 2 * kGap + right : 0);
+    float x = -whole / 2 + left;  // where the stars' text ends
+    kiru::GameObject* stars = Text_StarsAdded->gameObject();
+    stars->pos.x = x - stars->size.x / 2;
+    if (icon) {
+        StarsAddedIcon->pos.x = x + kGap + iconW / 2;
+        x += kGap + iconW;
+    }
+    kiru::GameObject* next = Text_NextOpened->gameObject();
+    next->pos.x = x + 2 * kGap + next->size.x / 2;
 }
 
 kiru::Routine ResultPanelController::ShowInterstitialAd() {

@@ -89,4 +89,6 @@ private:
     void click();
     // The purse's gain and the stage or world now open, on a cleared stage's panel.
     void showGain(int stageText, int world);
+    // Centres the line of the stars added and the stage opened on the panel.
+    void centreGain();
 };

@@ -362,6 +362,8 @@ struct GameData {
     // else English when its flag is 1, else Normal (so Random wins when both are set,
     // and a flag of any other value counts as off).
     static PlayMode activeMode();
+    // Makes `mode` the active one: its flag 1, the other's 0 (both 0 for Normal).
+    static void setActiveMode(PlayMode mode);
     // The level data resource of a mode ("LevelData", "LevelData_GilaMode", "LevelData_EnglishMode").
     static const char* levelDataResource(PlayMode mode);
     // Best stars of a stage in `mode`: Normal under "StarWorld" w "Stage" k, the others under
@@ -400,6 +402,8 @@ struct GameData {
     // Applies soundDisable to the channels "SFX", "SFX2", "SFX3" and "BGM" of the active
     // scene (the music also stays off while musicDisable); switching on restarts the clip each holds.
     static void soundCondSetting();
+    // The game's one sound switch (the menu's and the pause panel's): flips soundDisable and applies it.
+    static void switchSound();
     // Applies soundDisable and musicDisable to "BGM" alone: off, or on with its clip restarted.
     static void musicCondSetting();
     // Plays `clip` from its start on the channel object `sourceObject`. `source` is not used:

@@ -42,6 +42,11 @@ PlayMode GameData::activeMode() {
     return PlayMode::Normal;
 }
 
+void GameData::setActiveMode(PlayMode mode) {
+    GilaMode::iGilaMode(mode == PlayMode::Random ? 1 : 0);
+    EnglishMode::iEnglishMode(mode == PlayMode::English ? 1 : 0);
+}
+
 const char* GameData::levelDataResource(PlayMode mode) {
     switch (mode) {
         case PlayMode::Random: return LevelDataResource_GilaMode;

@@ -20,6 +20,11 @@ kiru::AudioSource* channel(const std::string& name) {
 
 }  // namespace
 
+void GameData::switchSound() {
+    soundDisable = !soundDisable;
+    soundCondSetting();
+}
+
 void GameData::soundCondSetting() {
     const std::array<const char*, 4> names = {SFX_SOUNDSOURCE, SFX2_SOUNDSOURCE, SFX3_SOUNDSOURCE, BGM_SOUNDSOURCE};
     if (!soundDisable) {

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <set>
 #include <sys/stat.h>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "engine/strings.h"
 #include "state/game_data.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace kiru {
@@ -78,17 +76,10 @@ void put(Preferences& p, const std::string& key, const Preferences::Value& v) {
 
 // Whether `file`, its symbolic links followed, lies inside the folder `dir` (or is it).
 bool insideFolder(const std::string& file, const std::string& dir) {
-    std::error_code ec;
-    const fs::path a = fs::weakly_canonical(fs::absolute(file, ec), ec);
-    if (ec) return false;
-    const fs::path b = fs::weakly_canonical(fs::absolute(dir, ec), ec);
-    if (ec) return false;
-    auto ai = a.begin();
-    for (auto bi = b.begin(); bi != b.end(); ++bi, ++ai) {
-        if (bi->empty()) continue;  // a trailing separator
-        if (ai == a.end() || *ai != *bi) return false;
-    }
-    return true;
+    const std::string a = kiru::resolvedPath(file);
+    const std::string b = kiru::resolvedPath(dir);
+    if (b == "/") return true;
+    return a == b || (a.size() > b.size() && a.compare(0, b.size(), b) == 0 && a[b.size()] == '/');
 }
 
 // Why an export may not write at `path` (empty when it may): only a new file or an
@@ -239,19 +230,53 @@ bool ProgressFile::exportTo(const Preferences& prefs, const std::string& path, c
     return writeFileAtomic(path, write(select(prefs.values()), when), error);
 }
 
-bool ProgressFile::importFrom(Preferences& prefs, const std::string& path, std::string& backup, std::string& error) {
-    backup.clear();
+std::optional<ProgressFile::Values> ProgressFile::load(const std::string& path, std::string& error, std::string* held) {
     std::string text, why;
     switch (readSmallFile(path, kMaxBytes, text, why)) {
         case FileStatus::Read: break;
-        case FileStatus::Missing: error = path + ": no such file"; return false;
-        default: error = why; return false;
+        case FileStatus::Missing: error = path + ": no such file"; return std::nullopt;
+        default: error = why; return std::nullopt;
     }
     auto progress = read(text, why);
-    if (!progress) {
-        error = path + ": " + why;
-        return false;
+    if (!progress) error = path + ": " + why;
+    if (held) *held = std::move(text);
+    return progress;
+}
+
+ProgressFile::Summary ProgressFile::summarise(const std::string& path) {
+    Summary out;
+    // The name an export gives the file: its date, for a file that cannot be read.
+    const std::string name = fileNameOf(path);
+    int y, mo, d, h, mi, sec;
+    if (std::sscanf(name.c_str(), "kiru-progress-%4d-%2d-%2d-%2d%2d%2d", &y, &mo, &d, &h, &mi, &sec) == 6) {
+        char iso[32];
+        std::snprintf(iso, sizeof iso, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, sec);
+        out.when = DateTime::parse(iso);
     }
+    std::string text;
+    auto progress = load(path, out.why, &text);
+    if (!progress) return out;
+    out.sound = true;
+    json doc = json::parse(text, nullptr, false);
+    if (auto at = doc.find("exported"); at != doc.end() && at->is_string())
+        if (auto when = DateTime::parse(at->get<std::string>())) out.when = when;
+    auto intOf = [&progress](const std::string& key) {
+        auto it = progress->find(key);
+        return it != progress->end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : 0;
+    };
+    for (PlayMode mode : {PlayMode::Normal, PlayMode::Random, PlayMode::English})
+        for (int w = 0; w < GameData::TotalWorld; ++w)
+            for (int st = 0; st < GameData::TotalStagePerWorld; ++st) out.stars += intOf(GameData::stageStarKey(mode, w, st));
+    for (int n = 2; n <= GameData::TotalWorld; ++n)
+        if (intOf(GameData::Key_UnlockedWorld + std::to_string(n)) == n) out.worldsReached = n;
+    return out;
+}
+
+bool ProgressFile::importFrom(Preferences& prefs, const std::string& path, std::string& backup, std::string& error) {
+    backup.clear();
+    std::string why;
+    auto progress = load(path, error);
+    if (!progress) return false;
     // The file is sound: keep the store as it stands on disk, then replace its progress.
     const Values before = prefs.values();
     if (!prefs.path().empty()) {
@@ -259,8 +284,7 @@ bool ProgressFile::importFrom(Preferences& prefs, const std::string& path, std::
             error = prefs.path() + ": the store cannot be saved, so nothing was changed";
             return false;
         }
-        std::error_code ec;
-        if (fs::exists(prefs.path(), ec)) {
+        if (kiru::pathExists(prefs.path())) {
             backup = keepCopy(prefs.path(), "before-import", why);
             if (backup.empty()) {
                 error = "no copy of the store could be kept (" + why + "), so nothing was changed";

@@ -41,6 +41,20 @@ struct ProgressFile {
     // The file name an export made at `when` gets.
     static std::string fileName(const DateTime& when);
 
+    // What a list of progress files shows of one file before it is chosen.
+    struct Summary {
+        bool sound = false;            // the file passes every check an import makes
+        std::optional<DateTime> when;  // when it was exported (from the file, else from its name)
+        int stars = 0;                 // best stars of every stage, in every mode
+        int worldsReached = 1;         // the highest open world of the Normal mode, 1..15
+        std::string why;               // what is wrong with it, when it is not sound
+    };
+    // Reads `path` as an import would, without changing anything.
+    static Summary summarise(const std::string& path);
+    // The progress in the file at `path`, checked whole, or nothing with the reason in `error`
+    // (`text`, when given, gets what the file held).
+    static std::optional<Values> load(const std::string& path, std::string& error, std::string* text = nullptr);
+
     // Writes the progress of `prefs` to `path` (atomically); false with the reason in `error`.
     static bool exportTo(const Preferences& prefs, const std::string& path, const DateTime& when, std::string& error);
     // Checks the file at `path` whole, then keeps a copy of the store (its name in

@@ -3,10 +3,16 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui.h"
+#include "state/game_data.h"
 
 namespace scene {
 
 void okay() { kiru::Log::write("it's okay"); }
+
+kiru::Routine goToSceneLater(std::string name) {
+    co_await kiru::Seconds(GameData::SceneWaitTime);
+    GameData::GoToScene(name);
+}
 
 void show(kiru::GameObject* o) { setShown(o, true); }
 void hide(kiru::GameObject* o) { setShown(o, false); }

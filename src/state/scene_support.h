@@ -5,6 +5,7 @@
 // called by name through the component registry, as buttons and clip events do.
 #include <string>
 #include "engine/registry.h"
+#include "engine/routine.h"
 
 namespace kiru {
 class Animator;
@@ -36,6 +37,10 @@ void enable(kiru::Component* c);
 void setGreyed(kiru::Button* b, bool greyed);
 // Sets the animator trigger `name`; a missing animator logs "it's okay".
 void trigger(kiru::Animator* a, const char* name);
+
+// The menus' scene change: waits GameData::SceneWaitTime (the button's sound and clip play
+// out), then loads `name`. Run it as a routine of the script whose button asked.
+kiru::Routine goToSceneLater(std::string name);
 
 // The scene `name` has a scene file to load (whether it builds, its load result says). Ask
 // before setting off for it, to tell the player at once when there is nowhere to go.

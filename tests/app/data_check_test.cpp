@@ -31,12 +31,10 @@ TEST(PictureFileTest, ADamagedOrForeignFileIsNotAWholePicture) {
         {"empty", "", "not a PNG file"},
     };
     std::string why;
-    root.write("good.png", good);
-    EXPECT_TRUE(Resources::pngIntact(root.path() + "/good.png", why)) << why;
+    EXPECT_TRUE(Resources::pngIntact(good, why)) << why;
     for (auto& c : cases) {
-        root.write("bad.png", c.bytes);
         why.clear();
-        EXPECT_FALSE(Resources::pngIntact(root.path() + "/bad.png", why)) << c.name;
+        EXPECT_FALSE(Resources::pngIntact(c.bytes, why)) << c.name;
         EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
     }
 }

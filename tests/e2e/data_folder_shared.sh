@@ -22,9 +22,12 @@ printf 'half a sto' > "$d/prefs.json.tmp"
 printf 'half' > "$d/achievements.json.tmp"
 "$kiru" "${quiet[@]}" --data-dir "$d" --log "$out/first.log" --set-int starCurrency=7 &
 pid=$!
-for _ in $(seq 200); do flock -n "$d/kiru.lock" true 2>/dev/null || break; sleep 0.05; done
+# The waits are long (a minute) because a loaded machine starts the game slowly; each ends
+# as soon as what it waits for is there.
+for _ in $(seq 1200); do flock -n "$d/kiru.lock" true 2>/dev/null || break; sleep 0.05; done
 flock -n "$d/kiru.lock" true 2>/dev/null && fail "the running game holds no lock on its data folder"
-for _ in $(seq 200); do grep -q "scene loaded" "$out/first.log" 2>/dev/null && break; sleep 0.05; done
+for _ in $(seq 1200); do grep -q "scene loaded" "$out/first.log" 2>/dev/null && break; sleep 0.05; done
+grep -q "scene loaded" "$out/first.log" 2>/dev/null || fail "the first game loaded no scene within a minute"
 [ -e "$d/prefs.json.tmp" ] || [ -e "$d/achievements.json.tmp" ] && fail "temporary files left by a kill are still there"
 grep -q "left by an interrupted save, removed : prefs.json.tmp" "$out/first.log" || fail "the removal is not logged"
 

@@ -12,7 +12,6 @@ rm -rf "$out"; mkdir -p "$out"
 fail() { echo "FAIL: $*"; exit 1; }
 source "$src/tools/local_server.sh"
 kiru_start_local_server "$out/server" --slow 2
-trap 'kill $KIRU_SERVER_PID 2>/dev/null || true' EXIT
 
 control() {  # control JSON: changes how the server answers
   python3 - "$KIRU_SERVER_HTTP/__control" "$1" <<'PY' || fail "the local server refused $2"

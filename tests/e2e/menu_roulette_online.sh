@@ -7,7 +7,6 @@ kiru=$1; src=$2; out=$3
 rm -rf "$out"; mkdir -p "$out/data"
 source "$src/tools/local_server.sh"
 kiru_start_local_server "$out"
-trap 'kill $KIRU_SERVER_PID 2>/dev/null || true' EXIT
 
 cat > "$out/script.kiru" <<'SCRIPT'
 wait 2

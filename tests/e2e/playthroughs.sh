@@ -12,7 +12,6 @@ kiru=$1; src=$2; out=$3; size=${4:-1280x720}
 rm -rf "$out"; mkdir -p "$out/data" "$out/modes_data"
 source "$src/tools/local_server.sh"
 kiru_start_local_server "$out/server" --time-key LOCALKEY0000
-trap 'kill $KIRU_SERVER_PID 2>/dev/null || true' EXIT
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
   KIRU_API_BASE="$KIRU_SERVER_HTTP" KIRU_PROBE_URL="$KIRU_SERVER_HTTPS/probe" \
   KIRU_TIME_SERVICE_URL="$KIRU_SERVER_HTTPS/time" KIRU_TIME_SERVICE_KEY=LOCALKEY0000 \

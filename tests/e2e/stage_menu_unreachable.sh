@@ -12,7 +12,6 @@ done
 # The roulette's spin needs the connection: the local server's probe page answers it.
 source "$src/tools/local_server.sh"
 kiru_start_local_server "$out"
-trap 'kill $KIRU_SERVER_PID 2>/dev/null || true' EXIT
 cd "$out"
 KIRU_PROBE_URL="$KIRU_SERVER_HTTP/probe" KIRU_REWARDED_VIDEO=none SDL_AUDIODRIVER=dummy "$kiru" --assets "$out/root" --data-dir "$out/data" --log "$out/log.txt" \
   --video none --fixed-step --seed 1 --scene GameScene --set-int SelectedWorld=0 --set-int SelectedStage=0 \

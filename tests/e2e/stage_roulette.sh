@@ -6,7 +6,6 @@ kiru=$1; src=$2; out=$3
 rm -rf "$out"; mkdir -p "$out/data" "$out/offline"
 source "$src/tools/local_server.sh"
 kiru_start_local_server "$out"
-trap 'kill $KIRU_SERVER_PID 2>/dev/null || true' EXIT
 cd "$out"
 stage=(--fixed-step --seed 1 --scene GameScene --set-int SelectedWorld=0 --set-int SelectedStage=0 --set-int StageText=1)
 KIRU_PROBE_URL="$KIRU_SERVER_HTTP/probe" KIRU_REWARDED_VIDEO=none SDL_AUDIODRIVER=dummy \

@@ -88,6 +88,7 @@ TEST_F(RouletteTest, EachDrawStopsTheWheelOnItsPrize) {
         EXPECT_FLOAT_EQ(roulette->fAngleResult, c.angle);
         EXPECT_EQ(GameData::prefs().getInt(GameData::Key_prizeCode, 0), c.prize);
         EXPECT_EQ(GameData::sceneState, "RouletteMenu");
+        EXPECT_EQ(GameData::onMenuScene, "GameMenu");
         EXPECT_EQ(GameData::buttonTag, "used");
     }
 }
@@ -146,6 +147,36 @@ TEST_F(RouletteTest, OfflineTheWatchAdButtonLeavesTheWheelLockedAndTheSpinsAsThe
     EXPECT_EQ(GameData::sceneState, "RouletteMenu");
     EXPECT_EQ(GameData::buttonTag, "roulette");
     EXPECT_EQ(GameData::usedRoulette, 3);
+}
+
+// The star wheel: its own draw of 20 to 31 sectors, its prizes, and the prize panel of the
+// world list; it rests where it stopped, in 0..360.
+class StarWheelTest : public EngineTest {};
+
+TEST_F(StarWheelTest, EachDrawStopsTheWheelOnItsPrize) {
+    loadScene(R"({"objects": [
+      {"name": "Panel", "components": [
+        {"type": "RouletteStar", "fields": {"Img_Wheel": "Panel/Wheel#Image"}} ],
+       "children": [ {"name": "Wheel", "size": [300, 300], "image": {}} ]} ]})");
+    GameData::initialise();
+    step();
+    auto* star = obj("Panel")->get<RouletteStar>();
+    struct Case { int draw, prize; float angle; } cases[] = {
+        {20, 3, 240}, {21, 4, 180}, {22, 5, 120}, {23, 6, 60}, {24, 1, 0}, {31, 2, 300}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.draw);
+        obj("Panel/Wheel")->rotation = 0;
+        GameData::prefs().setInt(GameData::Key_prizeCode, 0);
+        engine->random().queue({c.draw});
+        star->DoSpin();
+        for (int i = 0; star->isSpinning && i < 5000; ++i) step(i % 2 ? 0.05 : 1.0 / 3);
+        EXPECT_FLOAT_EQ(star->fAngleResult, c.angle);
+        EXPECT_FLOAT_EQ(obj("Panel/Wheel")->rotation, c.angle);
+        EXPECT_EQ(GameData::prefs().getInt(GameData::Key_prizeCode, 0), c.prize);
+        EXPECT_EQ(GameData::sceneState, "RouletteStarMenu");
+        EXPECT_EQ(GameData::onMenuScene, "WorldMenu");
+        EXPECT_EQ(GameData::buttonTag, "used");
+    }
 }
 
 class StarReadinessTest : public EngineTest {

@@ -2,6 +2,7 @@
 // A headless engine whose temporary assets folder sees the game's real pictures,
 // sounds, clips and templates, so scenes written in a test may use them.
 #include <filesystem>
+#include <string>
 #include "state/game_data.h"
 #include "test_support.h"
 
@@ -19,6 +20,13 @@ protected:
     }
     void SetUp() override { GameData::initialise(); }
     void TearDown() override { GameData::initialise(); }
+
+    // Makes the shipped scene file `name` one of this test's scenes.
+    void useShipped(const std::string& name) {
+        namespace fs = std::filesystem;
+        const fs::path to = fs::path(root.path()) / "assets/scenes" / (name + ".json");
+        if (!fs::exists(to)) fs::create_symlink(fs::path(KIRU_SOURCE_DIR) / "assets/scenes" / (name + ".json"), to);
+    }
 
     Preferences& prefs() { return engine->prefs(); }
     bool shown(const std::string& path) {

@@ -28,7 +28,8 @@ protected:
         root.write("assets/scenes/Test.json", scene);
         return SceneLoader::check(*engine, "Test");
     }
-    std::string file(const std::string& rel) const { return root.path() + "/" + rel; }
+    // Problems name an asset by its relative name, as every port reads it.
+    std::string file(const std::string& rel) const { return rel; }
 };
 
 // The shared templates: a key whose label's size is a word, and a panel whose component

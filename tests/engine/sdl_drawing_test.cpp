@@ -16,9 +16,11 @@
 #include "engine/headless/headless_backend.h"
 #include "engine/script.h"
 #include "engine/sdl/sdl_backend.h"
+#include "offscreen_window.h"
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+#include "engine/folder_port.h"
 #include "engine/settings.h"
 
 namespace kiru {
@@ -114,21 +116,13 @@ Difference compare(const std::vector<uint32_t>& pa, const std::vector<uint32_t>&
 }
 
 TEST(SdlDrawingTest, DrawingOnlyTheChangesShowsWhatDrawingEverythingShows) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Resources res;
-    res.setRoot(KIRU_SOURCE_DIR);
+    test::OffscreenResources res;
     // 960x540: every picture is resized; 1280x720: most are drawn as they are; 1000x800: the
     // canvas grows taller than the reference.
     for (auto [w, h] : {std::pair{960, 540}, std::pair{1280, 720}, std::pair{1000, 800}}) {
         SdlVideo changes(res), whole(res);
-        SdlVideoOptions o;
-        o.software = true;
-        o.vsync = false;
-        o.width = w;
-        o.height = h;
-        std::string error;
-        ASSERT_TRUE(changes.open(o, error)) << error;
-        ASSERT_TRUE(whole.open(o, error)) << error;
+        ASSERT_TRUE(test::opened(changes, test::softwareWindow(w, h)));
+        ASSERT_TRUE(test::opened(whole, test::softwareWindow(w, h)));
         whole.redrawWhole(true);
         std::vector<uint32_t> pa, pb;
         int aw = 0, ah = 0, bw = 0, bh = 0;
@@ -154,15 +148,9 @@ TEST(SdlDrawingTest, DrawingOnlyTheChangesShowsWhatDrawingEverythingShows) {
 // A big picture is turned by the backend itself: a quarter turn lands its pixels where a
 // counter-clockwise quarter turn about its centre puts them.
 TEST(SdlDrawingTest, ABigPictureTurnsAboutItsCentre) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Resources res;
-    res.setRoot(KIRU_SOURCE_DIR);
+    test::OffscreenResources res;
     SdlVideo video(res);
-    SdlVideoOptions o;
-    o.software = true;
-    o.vsync = false;
-    std::string error;
-    ASSERT_TRUE(video.open(o, error)) << error;
+    ASSERT_TRUE(test::opened(video));
     const Color clear{0.1f, 0.1f, 0.12f, 1};
     DrawCommand hand = picture("gar_body", {0, 0}, {320, 480});
     std::vector<uint32_t> upright, turned;
@@ -232,14 +220,11 @@ TEST(SdlDrawingTest, PicturesMadeAheadDrawAsPicturesMadeWhenDrawn) {
 // shows exactly what a new window drawing that frame first shows: nothing stale is left. On
 // the software renderer the frame is kept in the window's pixels, on GLES2 in a texture.
 TEST(SdlDrawingTest, AfterLowMemoryOrARenderResetTheNextFrameIsTheWholeFrame) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Resources res;
-    res.setRoot(KIRU_SOURCE_DIR);
+    test::OffscreenResources res;
     for (const char* renderer : {"software", "opengles2"})
     for (AppEvent event : {AppEvent::LowMemory, AppEvent::RenderReset}) {
-        SdlVideoOptions o;
+        SdlVideoOptions o = test::softwareWindow();
         o.software = std::string(renderer) == "software";
-        o.vsync = false;
         if (!o.software) setenv("SDL_RENDER_DRIVER", renderer, 1);
 #if defined(__SANITIZE_ADDRESS__)
         // Mesa's GL driver keeps allocations of its own for good, and is unloaded before the
@@ -252,8 +237,7 @@ TEST(SdlDrawingTest, AfterLowMemoryOrARenderResetTheNextFrameIsTheWholeFrame) {
 #endif
         struct Unset { ~Unset() { unsetenv("SDL_RENDER_DRIVER"); } } unsetAfter;
         SdlVideo changes(res);
-        std::string error;
-        ASSERT_TRUE(changes.open(o, error)) << error;
+        ASSERT_TRUE(test::opened(changes, o));
         ASSERT_EQ(changes.rendererName(), renderer);
         InputState input;
         for (int f = 0; f < 56; ++f) {
@@ -271,7 +255,7 @@ TEST(SdlDrawingTest, AfterLowMemoryOrARenderResetTheNextFrameIsTheWholeFrame) {
             changes.draw(cmds, {0.1f, 0.1f, 0.12f, 1});
             if (!reset) continue;
             SdlVideo fresh(res);
-            ASSERT_TRUE(fresh.open(o, error)) << error;
+            ASSERT_TRUE(test::opened(fresh, o));
             fresh.draw(cmds, {0.1f, 0.1f, 0.12f, 1});
             std::vector<uint32_t> pa, pb;
             int aw = 0, ah = 0, bw = 0, bh = 0;
@@ -412,21 +396,14 @@ class SceneChangeDrawingTest : public ::testing::TestWithParam<std::tuple<Route,
 
 TEST_P(SceneChangeDrawingTest, EveryScenesFirstFramesShowWhatAFrameDrawnWholeShows) {
     const auto& [route, shape] = GetParam();
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("KIRU_PROBE_URL", "", 1);
-    Resources res;
-    res.setRoot(KIRU_SOURCE_DIR);
+    test::OffscreenResources res;
     SdlVideo changes(res), whole(res);
-    SdlVideoOptions o;
-    o.software = true;
-    o.vsync = false;
-    o.width = shape.w;
-    o.height = shape.h;
-    std::string error;
-    ASSERT_TRUE(changes.open(o, error)) << error;
-    ASSERT_TRUE(whole.open(o, error)) << error;
+    ASSERT_TRUE(test::opened(changes, test::softwareWindow(shape.w, shape.h)));
+    ASSERT_TRUE(test::opened(whole, test::softwareWindow(shape.w, shape.h)));
     whole.redrawWhole(true);
     TwoWindows video(changes, whole);
+    std::string error;
     HeadlessAudio audio;
     const std::string data = (std::filesystem::temp_directory_path() / ("kiru-drawing-" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(data);
@@ -443,7 +420,9 @@ TEST_P(SceneChangeDrawingTest, EveryScenesFirstFramesShowWhatAFrameDrawnWholeSho
             video.compareFrames = TwoWindows::kCompared;
             video.compared.push_back(0);
         };
-        Settings::loadEnvironment();
+        HeadlessPort noProbe(KIRU_SOURCE_DIR);
+        noProbe.settings["KIRU_PROBE_URL"] = "";
+        Settings::loadEnvironment(noProbe);
         startServices(engine);
         ScriptRunner script;
         ASSERT_TRUE(script.load(route.script, route.name, error)) << error;

@@ -3,10 +3,10 @@
 // for a huge texture: the frame shows what it shows without them.
 #include <gtest/gtest.h>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 #include "engine/sdl/sdl_backend.h"
+#include "offscreen_window.h"
 
 namespace kiru {
 namespace {
@@ -22,15 +22,9 @@ DrawCommand picture(Vec2 centre, Vec2 size, float rotation = 0) {
 }
 
 TEST(SdlExtremesTest, HugeAndNonFiniteGeometryDrawsNothingAndNeverOverflows) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Resources res;
-    res.setRoot(KIRU_SOURCE_DIR);
+    test::OffscreenResources res;
     SdlVideo video(res);
-    SdlVideoOptions o;
-    o.software = true;
-    o.vsync = false;
-    std::string error;
-    ASSERT_TRUE(video.open(o, error)) << error;
+    ASSERT_TRUE(test::opened(video));
     const float big = 3e9f, inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
     const std::vector<DrawCommand> plain = {picture({0, 0}, {76, 60})};
     std::vector<DrawCommand> extreme = plain;

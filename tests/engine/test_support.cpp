@@ -1,5 +1,7 @@
 #include "test_support.h"
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -46,6 +48,17 @@ void EngineTest::loadScene(const std::string& sceneJson, const std::string& name
 void EngineTest::run(double seconds, double dt) {
     double end = engine->time() + seconds - 1e-9;
     while (engine->time() < end) step(dt);
+}
+
+int EngineTest::stepUntil(const std::function<bool()>& done, double seconds, double dt) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int frames = 0;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        step(dt);
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return frames;
 }
 
 void EngineTest::pressAt(Vec2 p) {

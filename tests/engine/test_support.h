@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include "engine/engine.h"
@@ -13,6 +14,13 @@
 #include "engine/ui.h"
 
 namespace kiru::test {
+
+// A host file read whole; empty when it cannot be read.
+inline std::optional<std::string> readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // A throwaway folder with assets/scenes, assets/anim, data and the game's string table
 // (assets/strings), removed at the end.
@@ -37,6 +45,9 @@ protected:
     void steps(int n, double dt = 1.0 / 60) { for (int i = 0; i < n; ++i) step(dt); }
     // Runs frames until `seconds` of game time have passed.
     void run(double seconds, double dt = 1.0 / 60);
+    // Runs frames of `dt` until `done` holds or `seconds` of wall clock have passed, for what
+    // answers on real time (the local server is a real process); the number of frames run.
+    int stepUntil(const std::function<bool()>& done, double seconds = 10, double dt = 1.0 / 60);
     void pressAt(Vec2 p);
     void releaseAt(Vec2 p);
     // Press and release on the centre of an object, one frame each.

@@ -11,13 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)kiru::pictureFormat(bytes);
     static kiru::HeadlessVideo video;
     if (video.addPicture("fuzz", bytes) && !(video.spriteSize("fuzz").x > 0)) __builtin_trap();
-    static const std::string file = kiru::fuzz::scratchDir() + "/picture.png";
-    if (FILE* f = std::fopen(file.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    (void)kiru::Resources::pngSize(file);
+    (void)kiru::Resources::pngHeaderSize(bytes);
     std::string error;
-    if (!kiru::Resources::pngIntact(file, error) && error.empty()) __builtin_trap();
+    if (!kiru::Resources::pngIntact(bytes, error) && error.empty()) __builtin_trap();
     return 0;
 }

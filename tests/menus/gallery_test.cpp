@@ -96,7 +96,7 @@ TEST_F(GalleryTest, NoPagesShowsZeroOfZeroAndStepsSafely) {
 }
 
 std::string gallerySceneText() {
-    auto text = Resources::readFile(std::string(KIRU_SOURCE_DIR) + "/assets/scenes/Gallery.json");
+    auto text = test::readText(std::string(KIRU_SOURCE_DIR) + "/assets/scenes/Gallery.json");
     return text ? *text : std::string();
 }
 
@@ -135,7 +135,7 @@ TEST_F(GalleryTest, EveryPictureOfTheCharactersCitiesAndUIIsOnAPage) {
     };
     visit(obj("Canvas/Pages"));
     for (const char* group : {"characters", "cities", "ui"}) {
-        auto text = Resources::readFile(std::string(KIRU_SOURCE_DIR) + "/assets/art/" + group + "/manifest.json");
+        auto text = test::readText(std::string(KIRU_SOURCE_DIR) + "/assets/art/" + group + "/manifest.json");
         ASSERT_TRUE(text) << group;
         auto manifest = nlohmann::json::parse(*text);
         for (auto& p : manifest["pictures"]) {

@@ -3,7 +3,6 @@
 // file, templates, clips, pictures and string table. Buttons are pressed the way a
 // player presses them, by the pointer at their centre, so whatever lies on top of a
 // button (a lock, a panel's dim) takes the press instead.
-#include <filesystem>
 #include <string>
 #include "engine/settings.h"
 #include "menus/progress_transfer.h"
@@ -15,11 +14,7 @@ namespace kiru::test {
 class MenuSceneTest : public MenusTest {
 protected:
     MenuSceneTest() {
-        namespace fs = std::filesystem;
-        const fs::path src = fs::path(KIRU_SOURCE_DIR) / "assets";
-        const fs::path dst = fs::path(root.path()) / "assets";
-        fs::create_symlink(src / "scenes" / "MenuScene.json", dst / "scenes" / "MenuScene.json");
-        if (!fs::exists(dst / "strings")) fs::create_directory_symlink(src / "strings", dst / "strings");
+        useShipped("MenuScene");
         // The kept service object the settings drawer's export and import buttons call, as the
         // composition root makes it.
         GameObject* transfer = engine->createObject("ProgressTransfer");

@@ -2,7 +2,6 @@
 // The start, comic and loading scenes as the game ships them, in a headless engine:
 // the real scene files beside stand-ins for the scenes they lead to (the menu, the
 // game and the result scene), each of which only says who it is.
-#include <filesystem>
 #include <string>
 #include "menus_fixture.h"
 
@@ -15,12 +14,6 @@ protected:
         for (const char* s : {"MenuScene", "GameScene", "ResultScene"})
             root.write(std::string("assets/scenes/") + s + ".json",
                        std::string(R"({"objects": [ {"name": "StandIn)") + s + R"("} ]})");
-    }
-    // Makes the shipped scene file `name` one of this test's scenes.
-    void useShipped(const std::string& name) {
-        namespace fs = std::filesystem;
-        const fs::path to = fs::path(root.path()) / "assets/scenes" / (name + ".json");
-        if (!fs::exists(to)) fs::create_symlink(fs::path(KIRU_SOURCE_DIR) / "assets/scenes" / (name + ".json"), to);
     }
     // Loads the shipped scene `name` and runs its first frame.
     void open(const std::string& name) {

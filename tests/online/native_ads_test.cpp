@@ -1,27 +1,14 @@
 // The native-ad banner at the bottom of the real world list, against the local server over
 // real HTTP: what it shows, its beacons, the rotation and a tap on the manual clock, an
 // empty list, and the pauses before a failed request is asked again.
-#include <chrono>
-#include <thread>
-#include "local_server.h"
-#include "../menus/menu_scene_fixture.h"
 #include "engine/ui.h"
 #include "online/hike_banner.h"
-#include "platform/browser.h"
-#include "services/http/curl_http.h"
+#include "online_menu_fixture.h"
 
 namespace kiru::test {
 namespace {
 
 const std::string kPanel = "LevelSelect/WorldSelect/BottomBar/NativeAdBanner/Panel";
-
-struct RecordingBrowser : Browser {
-    std::vector<std::string> opened;
-    bool open(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-};
 
 std::string threeAds(const std::string& base) {
     nlohmann::json list = nlohmann::json::array();
@@ -33,31 +20,15 @@ std::string threeAds(const std::string& base) {
     return "{\"adsss\":" + list.dump() + "}";
 }
 
-class NativeAdBannerTest : public MenuSceneTest {
+class NativeAdBannerTest : public OnlineMenuTest {
 protected:
     void SetUp() override {
-        MenuSceneTest::SetUp();
-        server = std::make_unique<LocalServer>(root.path() + "/server");
-        http = std::make_unique<CurlHttp>(CurlHttpOptions{});
-        Service<Http>::set(http.get());
-        Service<Browser>::set(&browser);
-        engine->addFramePoller([h = http.get()] { h->poll(); });
+        OnlineMenuTest::SetUp();
         Settings::forTests().nativeAdServer = server->http();
         Settings::forTests().nativeAdSpots = "result-spot,banner-spot";
     }
-    void TearDown() override {
-        Service<Http>::set(nullptr);
-        Service<Browser>::set(nullptr);
-        MenuSceneTest::TearDown();
-    }
     // Frames that move no game time, until `done` or 10 s of wall clock.
-    void waitFor(const std::function<bool()>& done) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            step(0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
+    void waitFor(const std::function<bool()>& done) { stepUntil(done, 10, 0); }
     void settle() { waitFor([] { return Service<Http>::get()->pending() == 0; }); }
     HikeBanner* banner() { return HikeBanner::instance; }
     std::string title() { return engine->findPath("Canvas/" + kPanel + "/Title")->get<Text>()->text; }
@@ -66,10 +37,6 @@ protected:
         for (const auto& r : server->recorded(path)) q.push_back(r.value("query", ""));
         return q;
     }
-
-    std::unique_ptr<LocalServer> server;
-    std::unique_ptr<CurlHttp> http;
-    RecordingBrowser browser;
 };
 
 TEST_F(NativeAdBannerTest, ShowsRotatesReportsAndOpens) {
@@ -162,10 +129,10 @@ TEST_F(NativeAdBannerTest, AFailedRequestIsAskedAgainAfterAPauseThatDoubles) {
         ASSERT_EQ(banner()->failures(), i + 1);
         // Nothing is asked before the pause is over, and the request comes when it is.
         run(pauses[i] - 0.1, 0.05);
-        EXPECT_EQ(http->pending(), 0) << "pause " << i;
+        EXPECT_EQ(online->http.pending(), 0) << "pause " << i;
         EXPECT_EQ(banner()->failures(), i + 1);
         run(0.15, 0.05);
-        EXPECT_TRUE(http->pending() == 1 || banner()->failures() == i + 2) << "pause " << i;
+        EXPECT_TRUE(online->http.pending() == 1 || banner()->failures() == i + 2) << "pause " << i;
     }
     // Back online: the next request is answered and the banner shows its ad.
     server->restart();

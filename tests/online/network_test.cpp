@@ -7,13 +7,13 @@
 #include <thread>
 #include "economy/server_time_manager.h"
 #include "engine/settings.h"
-#include "local_server.h"
 #include "online/checking_internet_connection.h"
 #include "online/gcm_utility.h"
 #include "platform/http.h"
 #include "services/http/curl_http.h"
 #include "services/local_push.h"
 #include "state/game_data.h"
+#include "served_http.h"
 #include "test_support.h"
 
 namespace kiru::test {
@@ -23,14 +23,8 @@ constexpr const char* kKey = "TESTKEY12345";
 
 class NetworkTest : public EngineTest {
 protected:
-    NetworkTest() : server(root.path() + "/server", kKey, 1.5) {
-        CurlHttpOptions o;
-        o.caFile = server.caFile();
-        o.connectTimeoutMs = 1000;
-        o.totalTimeoutMs = 1000;  // the server's "slow" answers after 1.5 s: past it
-        http = std::make_unique<CurlHttp>(o);
-        Service<Http>::set(http.get());
-        engine->addFramePoller([h = http.get()] { h->poll(); });
+    // The server's "slow" answers after 1.5 s: past the client's patience.
+    NetworkTest() : online(*engine, root.path() + "/server", quickClient(), kKey, 1.5) {
         Settings& s = Settings::forTests();
         s.probeUrl = server.https() + "/probe";
         s.apiBase = server.http();
@@ -39,25 +33,18 @@ protected:
         GameData::initialise();
     }
     ~NetworkTest() override {
-        Service<Http>::set(nullptr);
         Service<Push>::set(nullptr);
         Settings::reset();
         GameData::initialise();
     }
-    // Runs frames until `done` holds or `seconds` of real time have passed (the server is a
-    // real process on real time); the number of frames run.
-    int runUntil(const std::function<bool()>& done, double seconds = 10) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        int frames = 0;
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            step();
-            ++frames;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return frames;
+    static CurlHttpOptions quickClient() {
+        CurlHttpOptions o;
+        o.connectTimeoutMs = 1000;
+        o.totalTimeoutMs = 1000;
+        return o;
     }
     std::shared_ptr<HttpRequest> wait(std::shared_ptr<HttpRequest> r) {
-        runUntil([&] { return r->done(); });
+        stepUntil([&] { return r->done(); });
         return r;
     }
     // A scene object with one component of type T, started.
@@ -71,8 +58,9 @@ protected:
 
     Preferences& prefs() { return engine->prefs(); }
 
-    LocalServer server;
-    std::unique_ptr<CurlHttp> http;
+    ServedHttp online;
+    LocalServer& server = online.server;
+    CurlHttp* http = &online.http;
 };
 
 TEST_F(NetworkTest, ClientAnswersAndFailures) {
@@ -113,11 +101,7 @@ TEST_F(NetworkTest, RequestsMadeBeforeTheFirstFrameAreAnsweredAfterIt) {
     EXPECT_TRUE(server.recorded("/probe").empty());
     EXPECT_FALSE(a->done());
     EXPECT_EQ(early->pending(), 2);
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!(a->done() && b->done()) && std::chrono::steady_clock::now() < end) {
-        early->poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    stepUntil([&] { early->poll(); return a->done() && b->done(); });
     EXPECT_EQ(a->status(), 200) << a->error();
     EXPECT_EQ(b->status(), 200) << b->error();
     EXPECT_EQ(early->pending(), 0);
@@ -140,7 +124,7 @@ TEST_F(NetworkTest, OnlyHttpAndHttpsAddressesAreFetched) {
 TEST_F(NetworkTest, TheCertificateIsChecked) {
     CurlHttp trusting(CurlHttpOptions{});  // the system's CAs only: our test certificate is unknown
     auto req = trusting.get(server.https() + "/probe");
-    runUntil([&] { trusting.poll(); return req->done(); });
+    stepUntil([&] { trusting.poll(); return req->done(); });
     EXPECT_TRUE(req->failed());
     EXPECT_NE(req->error().find("certificate"), std::string::npos) << req->error();
 }
@@ -192,7 +176,7 @@ TEST_F(NetworkTest, FramesGoOnWhileARequestHangs) {
     patient.totalTimeoutMs = 10000;
     CurlHttp slowClient(patient);
     auto req = slowClient.get(server.http() + "/probe");
-    const int frames = runUntil([&] { slowClient.poll(); return req->done(); });
+    const int frames = stepUntil([&] { slowClient.poll(); return req->done(); });
     EXPECT_TRUE(req->done());
     EXPECT_FALSE(req->failed()) << req->error();
     EXPECT_GT(frames, 300) << "a pending request never holds a frame";
@@ -203,7 +187,7 @@ TEST_F(NetworkTest, ProbeFollowsTheServer) {
     EXPECT_TRUE(logged("checkinginternetconnection"));
     auto probeOnce = [&] {
         probe->checkInternetConnection();
-        runUntil([&] { return probe->routineCount("probe") == 0; });
+        stepUntil([&] { return probe->routineCount("probe") == 0; });
     };
     probeOnce();
     EXPECT_TRUE(GameData::isConnected);
@@ -226,9 +210,9 @@ TEST_F(NetworkTest, RegistrationIdIsReportedOnceAndEncoded) {
     Settings::forTests().pushSenderId = "123456789012";
     auto* gcm = place<GCMUtility>("GCMUtility");
     EXPECT_TRUE(logged("Registering GCM"));
-    runUntil([&] { return !server.recorded("/apinotif/register.php").empty(); });
+    stepUntil([&] { return !server.recorded("/apinotif/register.php").empty(); });
     steps(120);  // the service keeps saying "registered": no second report
-    runUntil([&] { return gcm->routineCount("response") == 0; });
+    stepUntil([&] { return gcm->routineCount("response") == 0; });
     auto reports = server.recorded("/apinotif/register.php");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0]["args"]["deviceid"], id) << "the id arrives whole, as one value";
@@ -251,7 +235,7 @@ protected:
     }
     void ask(ServerTimeManager* m) {
         m->RequestServerTime();
-        runUntil([&] { return m->routineCount("Response") == 0; });
+        stepUntil([&] { return m->routineCount("Response") == 0; });
     }
 };
 

@@ -1,55 +1,24 @@
 // The event posters over the real menu scene, with the banner answers of the local server
 // over real HTTP: which posters are offered, the late answer, the store posters, the
 // links the browser is asked to open, and no server at all.
-#include <chrono>
-#include <thread>
-#include "local_server.h"
-#include "../menus/menu_scene_fixture.h"
 #include "online/event_banner_checker.h"
 #include "online/event_poster_controller.h"
-#include "platform/browser.h"
-#include "services/http/curl_http.h"
+#include "online_menu_fixture.h"
 
 namespace kiru::test {
 namespace {
 
-struct RecordingBrowser : Browser {
-    std::vector<std::string> opened;
-    bool open(const std::string& url) override {
-        // The desktop opener's own rule: http and https only.
-        if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return false;
-        opened.push_back(url);
-        return true;
-    }
-};
-
-class PostersTest : public MenuSceneTest {
+class PostersTest : public OnlineMenuTest {
 protected:
     void SetUp() override {
-        MenuSceneTest::SetUp();
-        server = std::make_unique<LocalServer>(root.path() + "/server");
-        http = std::make_unique<CurlHttp>(CurlHttpOptions{});
-        Service<Http>::set(http.get());
-        Service<Browser>::set(&browser);
-        engine->addFramePoller([h = http.get()] { h->poll(); });
+        OnlineMenuTest::SetUp();
         Settings::forTests().apiBase = server->http();
         GameObject* kept = engine->createObject("Services");
         checker = kept->add<EventBannerChecker>("EventBannerChecker");
         engine->keepAcrossLoads(kept);
         engine->activate(kept);
     }
-    void TearDown() override {
-        Service<Http>::set(nullptr);
-        Service<Browser>::set(nullptr);
-        MenuSceneTest::TearDown();
-    }
-    void waitFor(const std::function<bool()>& done) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
+    void waitFor(const std::function<bool()>& done) { stepUntil(done); }
     void answer() {
         checker->RequestBanner();
         waitFor([] { return GameData::bhasBannerResponse; });
@@ -58,9 +27,6 @@ protected:
     }
     bool poster(int n) { return visible("Posters/Poster" + std::to_string(n)); }
 
-    std::unique_ptr<LocalServer> server;
-    std::unique_ptr<CurlHttp> http;
-    RecordingBrowser browser;
     EventBannerChecker* checker = nullptr;
 };
 
@@ -97,7 +63,9 @@ TEST_F(PostersTest, TheAnswersDecideWhichPostersShow) {
         openTitle();
         EXPECT_EQ(poster(1), r.poster1);
         EXPECT_EQ(poster(2), r.poster2);
-        if (r.poster1) EXPECT_FALSE(visible("Posters/Poster1/ShopButton")) << "a link poster has no shop button";
+        if (r.poster1) {
+            EXPECT_FALSE(visible("Posters/Poster1/ShopButton")) << "a link poster has no shop button";
+        }
         EXPECT_EQ(GameData::iPosterHasShown(), 1);
         for (int n : {2, 1})  // the top one first, as a player sees them
             if (poster(n)) press("OnCloseButton", std::to_string(n - 1));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include "engine/engine.h"
+#include "engine/folder_port.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/strings.h"
 #include "engine/toast.h"
@@ -44,7 +45,9 @@ protected:
     ShareScreenshotTest() {
         Log::clear();
         engine = std::make_unique<Engine>(video, audio);
-        engine->resources().setRoot(root.path());
+        // The port's place for screenshots is the data folder, as a desktop's is.
+        port.folders.save = port.folders.screenshots = data();
+        engine->resources().setPort(port);
         video.setResources(&engine->resources());
         engine->setClock(*DateTime::parse("2026-12-23 12:00:00"));
         fs::create_directories(data());
@@ -64,6 +67,7 @@ protected:
     }
 
     TempRoot root;
+    HeadlessPort port{root.path()};
     CapturingVideo video;
     HeadlessAudio audio;
     std::unique_ptr<Engine> engine;

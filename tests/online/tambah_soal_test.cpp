@@ -2,32 +2,21 @@
 // hardware keyboard, shift, delete by press and by hold on the manual clock), and sending
 // over real HTTP to the local server (the exact body, the minimum length, the counter and
 // its reward, a failed send, a second send while one runs).
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <thread>
 #include "engine/settings.h"
 #include "analytics_file.h"
-#include "local_server.h"
 #include "menus_fixture.h"
 #include "online/keyboard_tambah_soal.h"
 #include "online/tambah_soal_controller.h"
-#include "platform/http.h"
-#include "services/http/curl_http.h"
+#include "served_http.h"
 
 namespace kiru::test {
 namespace {
 
 class TambahSoalTest : public MenusTest {
 protected:
-    TambahSoalTest() {
-        namespace fs = std::filesystem;
-        const fs::path src = fs::path(KIRU_SOURCE_DIR) / "assets";
-        const fs::path dst = fs::path(root.path()) / "assets";
-        fs::create_symlink(src / "scenes" / "TambahSoalScene.json", dst / "scenes" / "TambahSoalScene.json");
-    }
+    TambahSoalTest() { useShipped("TambahSoalScene"); }
     void TearDown() override {
-        Service<Http>::set(nullptr);
+        served.reset();
         Settings::reset();
         MenusTest::TearDown();
     }
@@ -43,13 +32,11 @@ protected:
     }
     // Starts the local server and points the API address and the HTTP client at it.
     void online() {
-        server = std::make_unique<LocalServer>(root.path() + "/server", "K", 2.0);
         CurlHttpOptions o;
         o.connectTimeoutMs = 1000;
         o.totalTimeoutMs = 5000;
-        http = std::make_unique<CurlHttp>(o);
-        Service<Http>::set(http.get());
-        engine->addFramePoller([h = http.get()] { h->poll(); });
+        served = std::make_unique<ServedHttp>(*engine, root.path() + "/server", o, "K", 2.0);
+        server = &served->server;
         Settings::forTests().apiBase = server->http();
     }
     std::string label(const std::string& path) {
@@ -69,23 +56,15 @@ protected:
         tap("Canvas/" + field);
         typeText(text);
     }
-    // Frames on real time until `done` (the server is a real process).
-    void runUntil(const std::function<bool()>& done, double seconds = 10) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
     TambahSoalController* form() { return TambahSoalController::instance; }
     void send() {
         tap("Canvas/SendButton");
-        runUntil([&] { return !form()->sending(); });
+        stepUntil([&] { return !form()->sending(); });
     }
 
     KeyboardTambahSoal* kb = nullptr;
-    std::unique_ptr<LocalServer> server;
-    std::unique_ptr<CurlHttp> http;
+    std::unique_ptr<ServedHttp> served;
+    LocalServer* server = nullptr;
 };
 
 TEST_F(TambahSoalTest, TheCursorFollowsTheChosenField) {
@@ -260,7 +239,7 @@ TEST_F(TambahSoalTest, ASecondSendWhileOneRunsStartsNothing) {
     step();
     EXPECT_EQ(kb->jawaban(), "DENPASAR");
     EXPECT_NE(prefs().getString("TempScene", ""), "MenuScene");
-    runUntil([&] { return !form()->sending(); });
+    stepUntil([&] { return !form()->sending(); });
     EXPECT_EQ(server->recorded("/apikiru/submitsoal.php").size(), 1u);
     EXPECT_EQ(prefs().getInt("totalTambahSoal", -99), 4);
 }

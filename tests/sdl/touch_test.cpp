@@ -3,10 +3,10 @@
 // a touch are not taken as a second press.
 #include <gtest/gtest.h>
 #include <SDL.h>
-#include <cstdlib>
 #include <string>
 #include <vector>
 #include "engine/sdl/sdl_backend.h"
+#include "../engine/offscreen_window.h"
 
 namespace kiru {
 namespace {
@@ -49,15 +49,9 @@ std::vector<std::string> frames(SdlVideo& video, const Steps& steps) {
 }
 
 TEST(SdlTouchTest, OneFingerIsThePointerAndASecondNeverMovesItsPress) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Resources res;
-    res.setRoot(KIRU_SOURCE_DIR);
+    test::OffscreenResources res;
     SdlVideo video(res);
-    SdlVideoOptions o;
-    o.software = true;
-    o.vsync = false;
-    std::string error;
-    ASSERT_TRUE(video.open(o, error)) << error;
+    ASSERT_TRUE(test::opened(video));
     InputState drain;
     video.pumpEvents(drain);
     // 1280x720: the finger's (0.75, 0.25) of the window is (320, 180) on the canvas.

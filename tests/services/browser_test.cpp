@@ -8,6 +8,7 @@
 #include <thread>
 #include <unistd.h>
 #include "engine/log.h"
+#include "engine/desktop/desktop_port.h"
 #include "services/desktop_browser.h"
 #include "services/desktop_file_manager.h"
 
@@ -55,18 +56,24 @@ protected:
 };
 
 TEST_F(BrowserProcessTest, TheAddressIsTheOpenersOneArgumentWhateverItHolds) {
-    DesktopBrowser browser(recorder);
+    DesktopPort port(dir.string(), dir.string());
+    port.setOpenerProgram(recorder);
+    DesktopBrowser browser(port);
     const std::string url = "https://example.org/?q=$(touch%20pwned);echo`id`'\"&x=|";
     ASSERT_TRUE(browser.open(url));
-    EXPECT_EQ(received(browser), "1\n" + url + "\n");
+    EXPECT_EQ(received(port), "1\n" + url + "\n");
     EXPECT_FALSE(fs::exists(dir / "pwned"));
 }
 
 TEST_F(BrowserProcessTest, RefusedAddressesAndAMissingOpenerStartNothing) {
-    DesktopBrowser browser(recorder);
+    DesktopPort port(dir.string(), dir.string());
+    port.setOpenerProgram(recorder);
+    DesktopBrowser browser(port);
     EXPECT_FALSE(browser.open("file:///etc/passwd"));
     EXPECT_FALSE(fs::exists(recorder + ".args"));
-    DesktopBrowser missing((dir / "no-such-opener").string());
+    DesktopPort missingPort(dir.string(), dir.string());
+    missingPort.setOpenerProgram((dir / "no-such-opener").string());
+    DesktopBrowser missing(missingPort);
     EXPECT_FALSE(missing.open("https://example.org"));
     EXPECT_NE(Log::findSince(0, "browser : cannot start"), 0u);
 }
@@ -84,7 +91,7 @@ TEST_F(BrowserProcessTest, TheFileManagerGetsAnAbsoluteFolderAsItsOneArgument) {
 TEST_F(BrowserProcessTest, TheFileManagerRefusesWhatIsNotAFolderOfOurs) {
     std::ofstream(dir / "a-file") << "x";
     DesktopFileManager files(recorder);
-    for (const std::string bad : {std::string(), std::string("relative/folder"), std::string("-h"),
+    for (const std::string& bad : {std::string(), std::string("relative/folder"), std::string("-h"),
                                   (dir / "missing").string(), (dir / "a-file").string(),
                                   std::string("https://example.org"), std::string("file:///tmp")})
         EXPECT_FALSE(files.openFolder(bad)) << bad;

@@ -1,7 +1,6 @@
 // A stage whose level data breaks a rule of structure is not laid out: the real game
 // scene logs why, shows its notice in place of the board and keeps the way back to the
 // menu, and the countdown never runs out on it.
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,9 +37,7 @@ class RefusedStageTest : public MenusTest, public ::testing::WithParamInterface<
 protected:
     void SetUp() override {
         MenusTest::SetUp();
-        namespace fs = std::filesystem;
-        fs::create_symlink(fs::path(KIRU_SOURCE_DIR) / "assets/scenes/GameScene.json",
-                           fs::path(root.path()) / "assets/scenes/GameScene.json");
+        useShipped("GameScene");
     }
 
     // World 1 of ten stages, the first of them `first`; that stage chosen and the scene started.

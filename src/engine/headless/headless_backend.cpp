@@ -1,6 +1,5 @@
 #include "engine/headless/headless_backend.h"
 #include <cstdint>
-#include <fstream>
 #include "engine/log.h"
 
 namespace kiru {

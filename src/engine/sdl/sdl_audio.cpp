@@ -1,11 +1,14 @@
 // Sound: SDL2_mixer 2.6 on SDL2 2.26, clips as chunks on 32 channels and .ogg music streamed.
 // On Linux, alsa-lib's error handler is quieted while the device opens (libasound.so.2 through
-// dlopen, where it is). Opens sound files by the path the resources give.
+// dlopen, where it is). Sounds are decoded from their bytes, read through the platform port
+// (Mix_LoadWAV_RW); music plays from the port's stream of the asset, kept open while the
+// song is loaded (Mix_LoadMUS_RW on an SDL_RWops over the AssetStream).
 #include "engine/sdl/sdl_backend.h"
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 #include <cmath>
+#include <memory>
 #include <string>
 #include "engine/log.h"
 
@@ -13,6 +16,39 @@ namespace kiru {
 
 namespace {
 constexpr int kChannels = 32;
+
+// An SDL_RWops reading the port's stream of an asset; closing it ends the stream.
+AssetStream* streamOf(SDL_RWops* rw) { return static_cast<AssetStream*>(rw->hidden.unknown.data1); }
+SDL_RWops* rwopsOf(std::unique_ptr<AssetStream> stream) {
+    if (!stream) return nullptr;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = stream.release();
+    rw->size = [](SDL_RWops* r) -> Sint64 { return streamOf(r)->size(); };
+    rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+        return streamOf(r)->seek(offset, whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? 1 : 2);
+    };
+    rw->read = [](SDL_RWops* r, void* buf, size_t size, size_t n) -> size_t {
+        if (size == 0 || n == 0) return 0;
+        // Whole objects only, as SDL's own RWops count them.
+        size_t want = size * n, got = 0;
+        char* p = static_cast<char*>(buf);
+        while (got < want) {
+            size_t k = streamOf(r)->read(p + got, want - got);
+            if (k == 0) break;
+            got += k;
+        }
+        return got / size;
+    };
+    rw->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+    rw->close = [](SDL_RWops* r) -> int {
+        delete streamOf(r);
+        SDL_FreeRW(r);
+        return 0;
+    };
+    return rw;
+}
 }
 
 SdlAudio::~SdlAudio() {
@@ -71,8 +107,9 @@ int SdlAudio::channelOf(int voice) const { return (voice - 1 + kChannels) % kCha
 Mix_Chunk* SdlAudio::chunk(const std::string& clip) {
     if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
     Mix_Chunk* c = nullptr;
-    if (auto file = res_.audioFile(clip)) {
-        c = Mix_LoadWAV(file->c_str());
+    if (auto file = res_.soundAsset(clip)) {
+        // Decoded whole at once: the bytes are needed only while it loads.
+        if (auto bytes = res_.read(*file)) c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
         if (!c) Log::write("cannot load sound " + *file, Mix_GetError());
     } else {
         Log::write("no sound", clip);
@@ -83,8 +120,10 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clip) {
 
 Mix_Music* SdlAudio::music(const std::string& file) {
     if (auto it = music_.find(file); it != music_.end()) return it->second;
-    Mix_Music* m = Mix_LoadMUS(file.c_str());
-    if (!m) Log::write("cannot load music " + file, Mix_GetError());
+    // The stream stays open inside the music, which reads it as it plays, and closes it when freed.
+    SDL_RWops* rw = rwopsOf(res_.port().openAsset(file));
+    Mix_Music* m = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!m) Log::write("cannot load music " + file, rw ? Mix_GetError() : "cannot be opened");
     music_[file] = m;
     return m;
 }
@@ -92,7 +131,7 @@ Mix_Music* SdlAudio::music(const std::string& file) {
 void SdlAudio::play(int voice, const std::string& clip, float volume, bool loop) {
     if (!open_) return;
     const int ch = channelOf(voice);
-    auto file = res_.audioFile(clip);
+    auto file = res_.soundAsset(clip);
     // Music (the .ogg clips) is streamed, decoded a little at a time as it plays: decoding
     // a whole song before its first note would hold up the scene and keep megabytes of
     // samples. SDL_mixer streams one at a time, so a new song replaces the one playing.

@@ -162,6 +162,7 @@ private:
     std::set<std::string> changedSprites_;               // pictures drawn differently from this frame on
     std::map<std::string, std::string> downloads_;       // downloaded pictures, still encoded
     std::map<std::string, Vec2> sizes_;
+    std::map<std::string, std::string> fontData_;  // each font asset's bytes, which its open fonts read
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     struct TextEntry { Tex tex; uint64_t lastUsed = 0; int px = 0; std::string base; };
     std::unordered_map<std::string, TextEntry> texts_;
@@ -219,9 +220,9 @@ private:
     void drawOne(const DrawCommand& d);
 };
 
-// Whether SDL opens a font file and draws with it (--check-data); false with SDL's reason
-// when the file is damaged or of a kind it cannot read.
-bool sdlFontLoads(const std::string& file, std::string& error);
+// Whether SDL opens a font file's bytes and draws with them (--check-data); false with
+// SDL's reason when the file is damaged or of a kind it cannot read.
+bool sdlFontLoads(const std::string& bytes, std::string& error);
 
 class SdlAudio : public AudioBackend {
 public:

@@ -1,6 +1,7 @@
 // Fonts and text: TrueType fonts opened at each pixel size, texts laid out and kept as
 // textures at the size they rest at. Assumes SDL2 2.26 with SDL_ttf 2.20 (wrapped alignment);
-// opens font files by the path the resources give (TTF_OpenFont).
+// a font asset is read once through the platform port and every size opened from those
+// bytes in memory (TTF_OpenFontRW), so FreeType never seeks in a phone's package.
 #include "engine/sdl/sdl_internal.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -16,10 +17,17 @@ TTF_Font* SdlVideo::font(const std::string& name, int px) {
     auto key = std::make_pair(name, px);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* f = nullptr;
-    auto file = res_.fontFile(name);
-    if (!file) file = res_.fontFile("ui");
-    if (file) f = TTF_OpenFont(file->c_str(), px);
-    if (!f) Log::write("cannot open font " + name, file ? TTF_GetError() : "no font file under assets/fonts");
+    auto file = res_.fontAsset(name);
+    if (!file) file = res_.fontAsset("ui");
+    const std::string* bytes = nullptr;
+    if (file) {
+        auto data = fontData_.find(*file);
+        if (data == fontData_.end()) data = fontData_.emplace(*file, res_.read(*file).value_or("")).first;
+        bytes = &data->second;
+    }
+    // The bytes stay in fontData_ for as long as a font opened from them is open.
+    if (bytes && !bytes->empty()) f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1, px);
+    if (!f) Log::write("cannot open font " + name, !file ? "no font file under assets/fonts" : bytes->empty() ? *file + " cannot be read" : TTF_GetError());
     fonts_[key] = f;
     return f;
 }
@@ -91,10 +99,10 @@ void SdlVideo::drawText(const DrawCommand& d) {
     SDL_RenderCopyExF(renderer_, t->tex, nullptr, &dst, -d.rotation, &centre, SDL_FLIP_NONE);
 }
 
-bool sdlFontLoads(const std::string& file, std::string& error) {
+bool sdlFontLoads(const std::string& bytes, std::string& error) {
     if (TTF_Init() != 0) { error = TTF_GetError(); return false; }
     bool ok = false;
-    if (TTF_Font* f = TTF_OpenFont(file.c_str(), 24)) {
+    if (TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, 24)) {
         // Opening reads the tables; drawing a few letters reads the glyphs too.
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, "KIRU Agy 09", SDL_Color{0, 0, 0, 255})) {
             SDL_FreeSurface(s);

@@ -38,8 +38,8 @@ struct Prepared {
 
 // A picture to decode and make ready at one or more pixel sizes, on a worker thread.
 struct SdlVideo::Job {
-    std::string key, file;
-    std::shared_ptr<const std::string> bytes;  // a downloaded picture instead of a file
+    std::string key, file;                     // file: the picture asset (empty for a download)
+    std::shared_ptr<const std::string> bytes;  // the encoded picture, read for the worker
     std::vector<std::pair<int, int>> sizes;
     bool trimmed = true;
     std::vector<Prepared> out;

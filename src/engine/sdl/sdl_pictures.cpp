@@ -1,16 +1,16 @@
 // The picture cache: PNG and JPEG decoded (their headers checked first), resampled to the
 // sizes they are drawn at on worker threads, kept as textures and let go when unused.
-// Assumes SDL2 2.26 with SDL_image 2.6 and std::thread; reads the assets' picture files by
-// path (std::ifstream, the desktop's file system) and downloaded pictures from memory.
+// Assumes SDL2 2.26 with SDL_image 2.6 and std::thread. Every picture is decoded from
+// memory (IMG_LoadTyped_RW on SDL_RWFromConstMem): an asset's bytes are read through the
+// platform port on the calling thread, so a worker never touches files (nor, on a phone,
+// the Java side); downloaded pictures come as bytes already.
 #include "engine/sdl/sdl_internal.h"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <vector>
 #include <string>
+#include <vector>
 #include "engine/log.h"
 #include "engine/picture_header.h"
 #include "engine/resample.h"
@@ -40,15 +40,11 @@ SDL_Surface* decodePicture(const std::string& bytes, std::string& error, const c
     return s;
 }
 
-// A picture file of the assets: read whole (files the game ships are small), then decoded
-// as the format its name says, within the same size limits as downloads.
-SDL_Surface* decodePictureFile(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    if (!in && !in.eof()) { error = file + " cannot be read"; return nullptr; }
+// The format a picture asset's name says (an asset is decoded only as that one).
+const char* formatOfName(const std::string& file) {
     const bool jpegName = file.size() > 4 && (file.compare(file.size() - 4, 4, ".jpg") == 0 ||
                                               (file.size() > 5 && file.compare(file.size() - 5, 5, ".jpeg") == 0));
-    return decodePicture(bytes, error, jpegName ? "jpeg" : "png");
+    return jpegName ? "jpeg" : "png";
 }
 
 // The decoded surface as the resampler reads it, in place where SDL_image's layout allows
@@ -145,7 +141,9 @@ Prepared cutToSize(const Decoded& d, int w, int h, bool trimmed) {
 
 // Decodes the picture and makes it ready at every size asked for.
 void SdlVideo::Job::run() {
-    SDL_Surface* loaded = bytes ? decodePicture(*bytes, error) : decodePictureFile(file, error);
+    if (!bytes) { error = file + " cannot be read"; return; }
+    // An asset decodes only as the format its name says, within the same limits as downloads.
+    SDL_Surface* loaded = decodePicture(*bytes, error, file.empty() ? nullptr : formatOfName(file));
     if (!loaded) { if (error.empty()) error = "the picture does not decode"; return; }
     Decoded decoded(loaded);
     if (!decoded.source.pixels) { error = SDL_GetError(); return; }
@@ -200,9 +198,10 @@ std::shared_ptr<SdlVideo::Job> SdlVideo::makeJob(Picture& pic, std::vector<std::
     const Vec2 canvas = pictureSize(pic.sprite);
     bool hi = false;
     for (auto [w, h] : job->sizes) hi = hi || w > canvas.x * 1.01f || h > canvas.y * 1.01f;
-    if (auto file = res_.spriteFile(pic.sprite, hi)) {
+    if (auto file = res_.spriteAsset(pic.sprite, hi)) {
         job->file = *file;
-        if (auto size = Resources::pngSize(*file)) job->pixels = long(size->x) * long(size->y);
+        if (auto bytes = res_.read(*file)) job->bytes = std::make_shared<const std::string>(std::move(*bytes));
+        if (auto size = res_.pictureSize(*file)) job->pixels = long(size->x) * long(size->y);
         return job;
     }
     return nullptr;
