@@ -228,8 +228,11 @@ class SdlAudio : public AudioBackend {
 public:
     explicit SdlAudio(const Resources& res) : res_(res) {}
     ~SdlAudio() override;
-    // Opens the audio device; false (the game then runs silently) with the reason in `error`.
+    // Sound is wanted: the device is opened by start(), once the first frame is drawn.
     bool open(std::string& error);
+    // Loads SDL2_mixer and opens the audio device (once); false (the game then plays
+    // silently) with the reason in `error`. A song asked for before starts now.
+    bool start(std::string& error);
     bool isOpen() const { return open_; }
 
     void play(int voice, const std::string& clip, float volume, bool loop) override;
@@ -248,6 +251,11 @@ private:
     std::map<std::string, Mix_Music*> music_;
     int musicVoice_ = 0;  // the voice the streamed music plays on (0: none)
     bool open_ = false;
+    bool wanted_ = false;  // open() was called: start() opens the device
+    bool failed_ = false;  // start() could not open it: not tried again
+    bool inited_ = false;  // SDL's audio part is up
+    struct Waiting { int voice = 0; std::string clip; float volume = 1; bool loop = false; bool paused = false; };
+    Waiting waiting_;      // the song asked for before the sound opened
 };
 
 }
