@@ -424,6 +424,7 @@ SceneLoadResult Engine::loadSceneNow(const std::string& name) {
 }
 
 void Engine::prepareScene(const std::string& name) {
+    if (!video_.preparesPictures()) return;  // nothing to make ahead (no window, no workers)
     auto text = resources_.sceneExists(name) ? resources_.read(resources_.scenePath(name)) : std::nullopt;
     if (!text) return;
     std::string err;

@@ -73,6 +73,7 @@ public:
     void redrawWhole(bool on) { redrawWhole_ = on; fullDamage_ = true; }
     void redrawNextWhole() override;
     void preparePictures(const std::vector<std::pair<std::string, Vec2>>& pictures) override;
+    bool preparesPictures() const override { return loader_ != nullptr; }
     // "video-driver NAME", "renderer NAME" and "framebuffer-acceleration VALUE" lines (benchmarks).
     std::string environment() const;
 
@@ -94,6 +95,7 @@ private:
         bool pending = false;  // a size of it is being made off the main thread
         bool missing = false;  // no such picture, or it does not decode: not tried again
         std::shared_ptr<Job> preparing;  // made ahead for the next scene, not taken yet
+        bool madeAhead = false;          // made ahead and not drawn yet
     };
     class Loader;
     struct Placed;

@@ -290,6 +290,7 @@ void SdlVideo::preparePictures(const std::vector<std::pair<std::string, Vec2>>& 
             continue;
         }
         pic.pending = true;
+        pic.madeAhead = true;
         pic.preparing = job;
         preparing_.push_back(sprite);
         loader_->submit(job, false);
@@ -318,22 +319,27 @@ void SdlVideo::prefetch(const std::vector<const DrawCommand*>& commands) {
         const bool trimmed = !(d.fill == FillMethod::Radial && d.fillAmount < 1);
         const std::string key = trimmed ? d.sprite : d.sprite + "#full";
         if (auto it = textures_.find(key); it != textures_.end()) {
-            if (auto job = it->second.preparing) {
+            Picture& pic = it->second;
+            if (!pic.madeAhead) continue;
+            // Made ahead at a size guessed from the scene (still being made, or taken in
+            // already): the size this frame draws it at is made too when the guess missed
+            // it, as for any picture drawn the first time.
+            pic.madeAhead = false;
+            const int w = int(std::lround(std::fabs(d.size.x) * scale_)), h = int(std::lround(std::fabs(d.size.y) * scale_));
+            bool has = std::any_of(pic.sizes.begin(), pic.sizes.end(), [&](const Tex& t) { return t.fullW == w && t.fullH == h; });
+            if (auto job = pic.preparing) {
                 batch.push_back(job);
-                owners.push_back(&it->second);
+                owners.push_back(&pic);
                 ahead.push_back(true);
-                it->second.preparing.reset();
-                // Made ahead at a size guessed from the scene: the size this frame draws it
-                // at is made too, when the guess missed it, as for any picture drawn first.
-                const int w = int(std::lround(std::fabs(d.size.x) * scale_)), h = int(std::lround(std::fabs(d.size.y) * scale_));
-                const bool has = std::any_of(job->sizes.begin(), job->sizes.end(), [&](auto s) { return s.first == w && s.second == h; });
-                if (w > 0 && h > 0 && !has)
-                    if (auto more = makeJob(it->second, {{w, h}})) {
-                        batch.push_back(more);
-                        owners.push_back(&it->second);
-                        ahead.push_back(false);
-                    }
+                pic.preparing.reset();
+                has = has || std::any_of(job->sizes.begin(), job->sizes.end(), [&](auto s) { return s.first == w && s.second == h; });
             }
+            if (w > 0 && h > 0 && !has)
+                if (auto more = makeJob(pic, {{w, h}})) {
+                    batch.push_back(more);
+                    owners.push_back(&pic);
+                    ahead.push_back(false);
+                }
             continue;
         }
         Picture& pic = textures_[key];
