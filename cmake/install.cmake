@@ -76,7 +76,7 @@ file(READ dist/debian/description.txt CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "" CACHE STRING "The .deb's homepage field (empty: none)")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libcurl is loaded when the game first goes online, not linked: shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, libsdl2-mixer-2.0-0")
 # The menu's links open in the desktop's browser.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

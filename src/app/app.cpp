@@ -257,10 +257,13 @@ int runApp(int argc, char** argv) {
         video = std::move(v);
     }
     std::unique_ptr<AudioBackend> audio;
+    SdlAudio* sdlAudio = nullptr;  // opens its device after the first frame
     if (opt.audio && opt.video != "none") {
         auto a = std::make_unique<SdlAudio>(res);
+        sdlAudio = a.get();
         if (a->open(error)) audio = std::move(a);
         else {
+            sdlAudio = nullptr;
             // One line for the player; the game goes on without sound.
             std::fprintf(stderr, "kiru: no sound device (%s); playing silently\n", error.c_str());
             Log::write("audio unavailable, playing silently", error);
@@ -294,6 +297,16 @@ int runApp(int argc, char** argv) {
 #ifndef __ANDROID__
     engine.addFramePoller([&webOpener] { webOpener.poll(); });
 #endif
+    // Sound opens at the poll after the first frame is drawn (the first poll comes before it).
+    engine.addFramePoller([sdlAudio, polls = 0]() mutable {
+        if (!sdlAudio || ++polls != 2) return;
+        std::string why;
+        if (!sdlAudio->start(why)) {
+            // One line for the player; the game goes on without sound.
+            std::fprintf(stderr, "kiru: no sound device (%s); playing silently\n", why.c_str());
+            Log::write("audio unavailable, playing silently", why);
+        }
+    });
     // Tells the player once when the progress was restored or reset, or cannot be saved.
     StoreNotice::create(engine);
 

@@ -60,6 +60,10 @@ public:
     virtual void draw(const std::vector<DrawCommand>& commands, Color clear) = 0;
     // A new scene starts: the next frame is drawn whole, whatever the last one showed.
     virtual void redrawNextWhole() {}
+    // The next scene will show these pictures at about these sizes (canvas units): they may
+    // be made ready ahead, off the main thread, while the window still shows this one.
+    virtual void preparePictures(const std::vector<std::pair<std::string, Vec2>>& pictures) { (void)pictures; }
+    virtual bool preparesPictures() const { return false; }
     // Saves the last drawn frame as PNG; false (with the reason logged) when it cannot.
     virtual bool screenshot(const std::string& path) = 0;
     // Size of a picture in canvas units, {0,0} when unknown.

@@ -423,6 +423,49 @@ SceneLoadResult Engine::loadSceneNow(const std::string& name) {
     return replaceScene(name, *text);
 }
 
+void Engine::prepareScene(const std::string& name) {
+    if (!video_.preparesPictures()) return;  // nothing to make ahead (no window, no workers)
+    auto text = resources_.sceneExists(name) ? resources_.read(resources_.scenePath(name)) : std::nullopt;
+    if (!text) return;
+    std::string err;
+    SceneLoader loader(*this);
+    auto doc = loader.parse(resources_.scenePath(name), *text, err);
+    if (!doc || !doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array()) return;
+    // Each shown object's picture at the size it is drawn: its size, stretched to the canvas
+    // or scaled with it as its fit says, times its own and its parents' scales. A guess
+    // where a component moves or resizes it: the backend makes the size it rests at anyway.
+    std::vector<std::pair<std::string, Vec2>> out;
+    auto pair = [](const nlohmann::json& o, const char* key, Vec2 fallback) {
+        auto it = o.find(key);
+        if (it == o.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) return fallback;
+        const float x = (*it)[0].get<float>(), y = (*it)[1].get<float>();
+        return std::isfinite(x) && std::isfinite(y) && std::fabs(x) < 16384 && std::fabs(y) < 16384 ? Vec2{x, y} : fallback;
+    };
+    const Vec2 c = canvasSize();
+    auto walk = [&](auto& self, const nlohmann::json& list, Vec2 scale, int depth) -> void {
+        if (!list.is_array() || depth > 64) return;
+        for (const auto& o : list) {
+            if (!o.is_object()) continue;
+            if (auto a = o.find("active"); a != o.end() && a->is_boolean() && !a->get<bool>()) continue;
+            const std::string fit = o.contains("fit") && o["fit"].is_string() ? o["fit"].get<std::string>() : "";
+            Vec2 s = pair(o, "scale", {1, 1});
+            if (fit == "cover" || fit == "width") {
+                const float f = fit == "width" ? c.x / kCanvasWidth : std::fmax(c.x / kCanvasWidth, c.y / kCanvasHeight);
+                s = {s.x * f, s.y * f};
+            }
+            s = {s.x * scale.x, s.y * scale.y};
+            if (auto img = o.find("image"); img != o.end() && img->is_object() && img->contains("sprite") && (*img)["sprite"].is_string()) {
+                Vec2 size = pair(o, "size", {0, 0});
+                if (fit == "stretch") size = {size.x * c.x / kCanvasWidth, size.y * c.y / kCanvasHeight};
+                out.push_back({(*img)["sprite"].get<std::string>(), {size.x * s.x, size.y * s.y}});
+            }
+            if (auto ch = o.find("children"); ch != o.end()) self(self, *ch, s, depth + 1);
+        }
+    };
+    walk(walk, (*doc)["objects"], {1, 1}, 0);
+    video_.preparePictures(out);
+}
+
 SceneLoadResult Engine::replaceScene(const std::string& name, const std::string& text) {
     std::string err;
     SceneLoader loader(*this);

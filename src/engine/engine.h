@@ -87,6 +87,9 @@ public:
     // Replaces the scene now (between frames only: start-up and tests). A scene that fails to
     // build leaves the previous one whole; the result says why (it is logged too).
     SceneLoadResult loadSceneNow(const std::string& name);
+    // The scene `name` comes next (a cover is closing over this one): the pictures its
+    // objects show at the start are handed to the video backend to be made ahead.
+    void prepareScene(const std::string& name);
     const std::string& activeScene() const { return activeScene_; }
     // Called after every scene change (the composition root saves the store here).
     std::function<void(const std::string&)> onSceneChanged;

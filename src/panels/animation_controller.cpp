@@ -60,6 +60,14 @@ void resumeTimer(kiru::Component* timer) {
 
 void AnimationController::start() { initGameObject(); }
 
+void AnimationController::onEnable() {
+    // A cover starts to close: the next scene's pictures are made while it does, so that
+    // the scene's first frame does not wait for them.
+    if (gameObject()->name() != "Transition") return;
+    const std::string next = engine().prefs().getString(GameData::Key_SceneToGo, "");
+    if (engine().resources().sceneExists(next)) engine().prepareScene(next);
+}
+
 void AnimationController::initGameObject() {
     kiru::GameObject* sc = engine().find("SCENE_CONTROLLER");
     AnimationInitObj* found = sc ? sc->get<AnimationInitObj>() : nullptr;

@@ -23,6 +23,7 @@ class AnimationController : public kiru::Component {
 public:
     // When the scene starts: initGameObject().
     void start() override;
+    void onEnable() override;
 
     // Finds the scene's registry on "SCENE_CONTROLLER" and copies the references
     // this scene uses (those of every scene, then the active scene's own).

@@ -153,7 +153,7 @@ TEST_P(PlayThroughPortTest, MenuComicAndStageLoadFromTheManifestAlone) {
         ASSERT_TRUE(video.open(o, error)) << error;
         SdlAudio sound(res);
         HeadlessAudio silent;
-        const bool audible = sound.open(error);
+        const bool audible = sound.open(error) && sound.start(error);
         Engine engine(video, audible ? static_cast<AudioBackend&>(sound) : silent);
         engine.resources().setPort(*port);
         engine.prefs().open(port->saveFolder());

@@ -1,6 +1,6 @@
 // The SDL backend draws again only where a frame changed. Fed the same frames, a window that
 // draws only the changes shows what a window drawing every frame whole shows: pictures that
-// move, fade, turn (a big glow too), flip, fill, grow and come and go, texts that change, cached layers, a
+// move, fade, turn (a big glow too, behind a panel at rest), flip, fill, grow and come and go, texts that change, cached layers, a
 // whole-window fade over moving things, a whole-window change in the backmost layer, and two
 // pictures changing places in the order; and the game's own scenes, at every scene change of
 // a first hour's play, at every window shape.
@@ -90,6 +90,10 @@ std::vector<DrawCommand> frame(int f) {
     DrawCommand glow = picture("fx_star_burst", {-380, -120}, {560, 560}, 0.5f);
     glow.rotation = 3.7f * float(std::min(f, 48));
     out.push_back(glow);
+    // A panel at rest in front of the glow, whose middle no one redraws while nothing over
+    // it changes, and a text on it that does.
+    out.push_back(picture("panel", {-380, -120}, {360, 200}));
+    out.push_back(text(f < 52 ? "Bintang 2" : "Bintang 3", {-380, -120}));
     // Two overlapping pictures that change places in the order.
     DrawCommand a = picture("btn_round", {-500, -250}, {72, 72}), b = picture("icon_home", {-490, -245}, {42, 42});
     if (f < 45) { out.push_back(a); out.push_back(b); } else { out.push_back(b); out.push_back(a); }
@@ -170,6 +174,45 @@ TEST(SdlDrawingTest, ABigPictureTurnsAboutItsCentre) {
         }
     EXPECT_GT(shown, 50000) << "the turned picture is drawn";
     EXPECT_LE(off * 200, 480L * 480) << "more than 0.5 % of the turned pixels are not where a quarter turn puts them";
+}
+
+// Pictures made ahead for the next scene (while a cover closes) draw the frames that show
+// them exactly as pictures made when first drawn; made ahead and let go of before they are
+// drawn (a low-memory drop while they are still being made), nothing is left behind and
+// they are made again when drawn.
+TEST(SdlDrawingTest, PicturesMadeAheadDrawAsPicturesMadeWhenDrawn) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Resources res;
+    res.setRoot(KIRU_SOURCE_DIR);
+    for (bool dropFirst : {false, true}) {
+        SdlVideoOptions o;
+        o.software = true;
+        o.vsync = false;
+        o.width = 960;
+        o.height = 540;
+        SdlVideo ahead(res), plain(res);
+        std::string error;
+        ASSERT_TRUE(ahead.open(o, error)) << error;
+        ASSERT_TRUE(plain.open(o, error)) << error;
+        // The frame's own pictures at their sizes, the bubble at a size the frame does not
+        // draw it at, one the frame does not show, and one that does not exist.
+        ahead.preparePictures({{"langit", {1280, 720}}, {"bubble_question", {400, 150}}, {"key", {76, 60}},
+                               {"panel", {360, 200}}, {"fx_star_burst", {560, 560}}, {"icon_settings", {50, 50}},
+                               {"no_such_picture", {10, 10}}});
+        if (dropFirst) ahead.dropCaches();
+        std::vector<uint32_t> pa, pb;
+        int aw = 0, ah = 0, bw = 0, bh = 0;
+        // The frames before the bubble grows: every picture rests at the size first drawn.
+        for (int f = 0; f < 15; ++f) {
+            const auto cmds = frame(f);
+            ahead.draw(cmds, {0.1f, 0.1f, 0.12f, 1});
+            plain.draw(cmds, {0.1f, 0.1f, 0.12f, 1});
+            ASSERT_TRUE(ahead.readPixels(pa, aw, ah));
+            ASSERT_TRUE(plain.readPixels(pb, bw, bh));
+            const auto [off, worst] = compare(pa, pb);
+            EXPECT_EQ(worst, 0) << (dropFirst ? "dropped first, " : "") << "frame " << f << ": " << off << " pixels differ";
+        }
+    }
 }
 
 // Low memory and a lost GPU context, as the platform tells them (the real SDL events, pushed):

@@ -72,15 +72,20 @@ public:
     // Every frame drawn whole, not only where it changed (tests compare the two).
     void redrawWhole(bool on) { redrawWhole_ = on; fullDamage_ = true; }
     void redrawNextWhole() override;
+    void preparePictures(const std::vector<std::pair<std::string, Vec2>>& pictures) override;
+    bool preparesPictures() const override { return loader_ != nullptr; }
     // "video-driver NAME", "renderer NAME" and "framebuffer-acceleration VALUE" lines (benchmarks).
     std::string environment() const;
 
 private:
     // One size of a picture: w x h texture pixels of a picture fullW x fullH pixels in all,
     // of which the texture holds only the part that is not transparent, starting at (tx, ty).
-    struct Tex { SDL_Texture* tex = nullptr; int w = 0, h = 0, fullW = 0, fullH = 0, tx = 0, ty = 0; bool opaque = false; uint64_t lastUsed = 0; };
+    // `solid` is the largest rectangle of it (texture pixels) with no transparency in it.
+    struct Area { int x = 0, y = 0, w = 0, h = 0; };
+    struct Tex { SDL_Texture* tex = nullptr; int w = 0, h = 0, fullW = 0, fullH = 0, tx = 0, ty = 0; bool opaque = false; Area solid; uint64_t lastUsed = 0; };
     // A size asked for that is not kept yet, and for how many frames in a row.
     struct Ask { int w = 0, h = 0; uint64_t frame = 0; int streak = 0; };
+    struct Job;
     // A picture (trimmed, or whole for radial fills) at every size it is kept at.
     struct Picture {
         std::string sprite;
@@ -89,8 +94,9 @@ private:
         std::vector<Ask> asks;
         bool pending = false;  // a size of it is being made off the main thread
         bool missing = false;  // no such picture, or it does not decode: not tried again
+        std::shared_ptr<Job> preparing;  // made ahead for the next scene, not taken yet
+        bool madeAhead = false;          // made ahead and not drawn yet
     };
-    struct Job;
     class Loader;
     struct Placed;
     bool place(const DrawCommand& d, Placed& out);
@@ -112,6 +118,7 @@ private:
     void take(Picture& pic, Job& job);
     void prefetch(const std::vector<const DrawCommand*>& commands);
     void collectLoaded();
+    void settle(Picture& pic);
     void ask(Picture& pic, int w, int h);
     void evict();
     Vec2 pictureSize(const std::string& sprite);
@@ -137,7 +144,9 @@ private:
     static bool samePixels(const DrawCommand& a, const Sig& sa, const DrawCommand& b, const Sig& sb);
     void changes(const std::vector<DrawCommand>& before, const std::vector<Box>& beforeBoxes, const std::vector<Sig>& beforeSigs,
                  const std::vector<DrawCommand>& now, size_t n, std::vector<Box>& raw, std::vector<size_t>& changedNow);
-    void merge(const std::vector<Box>& raw, std::vector<Box>& out) const;
+    void merge(const std::vector<Box>& raw, std::vector<Box>& out, bool wholeRule = true) const;
+    bool solidBox(const DrawCommand& d, Box& out);
+    void uncover(const std::vector<DrawCommand>& now, size_t n);
     void paint(const std::vector<DrawCommand>& cmds, size_t begin, size_t end, const std::vector<Box>& rects, SDL_Color clear);
     void paintBelow(const std::vector<DrawCommand>& cmds, size_t split, Color clear);
     void updateLayers(const std::vector<DrawCommand>& cmds);
@@ -151,6 +160,7 @@ private:
     std::unordered_map<std::string, Picture> textures_;  // by sprite, "#full" added for whole pictures
     std::unique_ptr<Loader> loader_;
     std::vector<std::shared_ptr<Job>> loading_;         // sizes being made off the main thread
+    std::vector<std::string> preparing_;                 // pictures made ahead for the next scene
     std::set<std::string> changedSprites_;               // pictures drawn differently from this frame on
     std::map<std::string, std::string> downloads_;       // downloaded pictures, still encoded
     std::map<std::string, Vec2> sizes_;
@@ -165,6 +175,9 @@ private:
     std::vector<Box> lastBoxes_, boxes_, raw_, rects_;
     std::vector<Sig> lastSigs_, sigs_;
     std::vector<size_t> changed_;
+    const Box* clip_ = nullptr;     // the part of the window being drawn again (none: all of it)
+    std::vector<size_t> rawLevel_;  // for each box of raw_, the first command drawn over it
+    std::vector<char> matched_;     // commands of this frame drawn as in the last
     // What lies under a whole-window change, kept while such a change goes on.
     SDL_Texture* belowTex_ = nullptr;
     std::vector<DrawCommand> below_;
@@ -195,6 +208,7 @@ private:
         int texW = 0, texH = 0;
         bool made = false;
         bool nearest = false;  // its nearest pixel, not the four around
+        float reach = 0;       // how far from its centre (window pixels) it shows anything
         float angle = 0, px = 0, py = 0;  // what tex holds
         int boxX = 0, boxY = 0, boxW = 0, boxH = 0;  // the window pixels tex holds, from its corner
         struct Band { int first = 0, end = 0; };  // the columns a band of kBand rows shows
@@ -216,8 +230,11 @@ class SdlAudio : public AudioBackend {
 public:
     explicit SdlAudio(const Resources& res) : res_(res) {}
     ~SdlAudio() override;
-    // Opens the audio device; false (the game then runs silently) with the reason in `error`.
+    // Sound is wanted: the device is opened by start(), once the first frame is drawn.
     bool open(std::string& error);
+    // Loads SDL2_mixer and opens the audio device (once); false (the game then plays
+    // silently) with the reason in `error`. A song asked for before starts now.
+    bool start(std::string& error);
     bool isOpen() const { return open_; }
 
     void play(int voice, const std::string& clip, float volume, bool loop) override;
@@ -236,6 +253,11 @@ private:
     std::map<std::string, Mix_Music*> music_;
     int musicVoice_ = 0;  // the voice the streamed music plays on (0: none)
     bool open_ = false;
+    bool wanted_ = false;  // open() was called: start() opens the device
+    bool failed_ = false;  // start() could not open it: not tried again
+    bool inited_ = false;  // SDL's audio part is up
+    struct Waiting { int voice = 0; std::string clip; float volume = 1; bool loop = false; bool paused = false; };
+    Waiting waiting_;      // the song asked for before the sound opened
 };
 
 }

@@ -33,6 +33,7 @@ struct Prepared {
     SDL_Surface* surface = nullptr;
     int fullW = 0, fullH = 0, tx = 0, ty = 0;
     bool opaque = false;
+    SDL_Rect solid{};  // the largest rectangle of the surface with no transparency in it
 };
 
 // A picture to decode and make ready at one or more pixel sizes, on a worker thread.

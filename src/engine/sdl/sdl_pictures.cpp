@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 #include "engine/log.h"
 #include "engine/picture_header.h"
 #include "engine/resample.h"
@@ -86,6 +87,39 @@ struct Decoded {
     Decoded& operator=(const Decoded&) = delete;
 };
 
+// The largest rectangle of wholly opaque pixels (0 x 0 when there is none worth keeping):
+// what lies under it need not be drawn again while the picture stays in front. Row by row,
+// how many opaque pixels stand above each column, and the widest-tallest rectangle under
+// that skyline, found with a stack.
+SDL_Rect solidRect(const SDL_Surface* s) {
+    SDL_Rect best{};
+    const int w = s->w, h = s->h;
+    if (w < 32 || h < 32) return best;
+    std::vector<int> up(size_t(w) + 1, 0), stack;
+    stack.reserve(size_t(w) + 1);
+    long bestArea = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        for (int x = 0; x < w; ++x) up[size_t(x)] = (row[x] >> 24) == 255 ? up[size_t(x)] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            const int hx = x < w ? up[size_t(x)] : 0;
+            while (!stack.empty() && up[size_t(stack.back())] >= hx) {
+                const int top = up[size_t(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const long area = long(top) * (x - left);
+                if (area > bestArea) {
+                    bestArea = area;
+                    best = {left, y + 1 - top, x - left, top};
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    return best;
+}
+
 Prepared cutToSize(const Decoded& d, int w, int h, bool trimmed) {
     Prepared p;
     const ResamplePlan plan = planResample(d.source, w, h, trimmed);
@@ -100,6 +134,7 @@ Prepared cutToSize(const Decoded& d, int w, int h, bool trimmed) {
     p.surface = SDL_CreateRGBSurfaceWithFormat(0, plan.w, plan.h, 32, plan.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
     if (!p.surface) return p;
     runResample(d.source, plan, static_cast<uint32_t*>(p.surface->pixels), p.surface->pitch);
+    p.solid = plan.opaque ? SDL_Rect{0, 0, plan.w, plan.h} : solidRect(p.surface);
     return p;
 }
 }
@@ -188,6 +223,7 @@ void SdlVideo::adopt(Picture& pic, Job& job) {
         t.tx = p.tx;
         t.ty = p.ty;
         t.opaque = p.opaque;
+        t.solid = {p.solid.x, p.solid.y, p.solid.w, p.solid.h};
         t.lastUsed = frame_;
         if (!t.tex) continue;
         bool kept = false;
@@ -231,19 +267,81 @@ SdlVideo::Picture* SdlVideo::picture(const std::string& sprite, bool trimmed) {
         }
         return pic.missing ? nullptr : &pic;
     }
+    if (it->second.preparing) settle(it->second);
     return it->second.missing || it->second.sizes.empty() ? nullptr : &it->second;
+}
+
+void SdlVideo::preparePictures(const std::vector<std::pair<std::string, Vec2>>& pictures) {
+    // Decoded on the workers behind whatever else they do, while the cover closes; the
+    // new scene's first frame finds them made (or waits for the few still being made).
+    if (!loader_) return;
+    for (const auto& [sprite, size] : pictures) {
+        if (sprite.empty() || textures_.count(sprite)) continue;
+        const Vec2 c = pictureSize(sprite);
+        if (c.x <= 0 || c.y <= 0) continue;
+        Picture& pic = textures_[sprite];
+        pic.sprite = sprite;
+        std::vector<std::pair<int, int>> sizes{{std::max(1, int(std::lround(c.x * scale_))), std::max(1, int(std::lround(c.y * scale_)))}};
+        const int w = int(std::lround(std::fabs(size.x) * scale_)), h = int(std::lround(std::fabs(size.y) * scale_));
+        if (w > 1 && h > 1 && w <= 4 * outW_ && h <= 4 * outH_ && (w != sizes[0].first || h != sizes[0].second)) sizes.push_back({w, h});
+        auto job = makeJob(pic, sizes);
+        if (!job) {
+            textures_.erase(sprite);
+            continue;
+        }
+        pic.pending = true;
+        pic.madeAhead = true;
+        pic.preparing = job;
+        preparing_.push_back(sprite);
+        loader_->submit(job, false);
+    }
+}
+
+void SdlVideo::settle(Picture& pic) {
+    // A picture made ahead, taken into use now: waited for if it is still being made.
+    auto job = std::move(pic.preparing);
+    pic.preparing.reset();
+    if (!job) return;
+    loader_->wait({job});
+    take(pic, *job);
+    pic.pending = false;
+    preparing_.erase(std::remove(preparing_.begin(), preparing_.end(), job->key), preparing_.end());
 }
 
 void SdlVideo::prefetch(const std::vector<const DrawCommand*>& commands) {
     // Every picture this frame shows for the first time, decoded at once on the workers.
     std::vector<std::shared_ptr<Job>> batch;
     std::vector<Picture*> owners;
+    std::vector<bool> ahead;  // made ahead for this scene, not here
     for (const DrawCommand* each : commands) {
         const DrawCommand& d = *each;
         if (d.kind != DrawCommand::Image || d.sprite.empty()) continue;
         const bool trimmed = !(d.fill == FillMethod::Radial && d.fillAmount < 1);
         const std::string key = trimmed ? d.sprite : d.sprite + "#full";
-        if (textures_.count(key)) continue;
+        if (auto it = textures_.find(key); it != textures_.end()) {
+            Picture& pic = it->second;
+            if (!pic.madeAhead) continue;
+            // Made ahead at a size guessed from the scene (still being made, or taken in
+            // already): the size this frame draws it at is made too when the guess missed
+            // it, as for any picture drawn the first time.
+            pic.madeAhead = false;
+            const int w = int(std::lround(std::fabs(d.size.x) * scale_)), h = int(std::lround(std::fabs(d.size.y) * scale_));
+            bool has = std::any_of(pic.sizes.begin(), pic.sizes.end(), [&](const Tex& t) { return t.fullW == w && t.fullH == h; });
+            if (auto job = pic.preparing) {
+                batch.push_back(job);
+                owners.push_back(&pic);
+                ahead.push_back(true);
+                pic.preparing.reset();
+                has = has || std::any_of(job->sizes.begin(), job->sizes.end(), [&](auto s) { return s.first == w && s.second == h; });
+            }
+            if (w > 0 && h > 0 && !has)
+                if (auto more = makeJob(pic, {{w, h}})) {
+                    batch.push_back(more);
+                    owners.push_back(&pic);
+                    ahead.push_back(false);
+                }
+            continue;
+        }
         Picture& pic = textures_[key];
         pic.sprite = d.sprite;
         pic.trimmed = trimmed;
@@ -260,18 +358,41 @@ void SdlVideo::prefetch(const std::vector<const DrawCommand*>& commands) {
         }
         batch.push_back(job);
         owners.push_back(&pic);
+        ahead.push_back(false);
     }
     if (batch.empty()) return;
-    if (batch.size() == 1 || !loader_) {
-        for (auto& job : batch) job->run();
+    // Those made ahead are on the workers already (or done); the rest go to the front.
+    std::vector<std::shared_ptr<Job>> fresh;
+    for (size_t i = 0; i < batch.size(); ++i)
+        if (ahead[i]) {
+            owners[i]->pending = false;
+            preparing_.erase(std::remove(preparing_.begin(), preparing_.end(), batch[i]->key), preparing_.end());
+        } else {
+            fresh.push_back(batch[i]);
+        }
+    if (!loader_ || (fresh.size() == 1 && fresh.size() == batch.size())) {
+        for (auto& job : fresh) job->run();
     } else {
-        for (auto& job : batch) loader_->submit(job, true);
+        for (auto& job : fresh) loader_->submit(job, true);
         loader_->wait(batch);
     }
     for (size_t i = 0; i < batch.size(); ++i) take(*owners[i], *batch[i]);
 }
 
 void SdlVideo::collectLoaded() {
+    // Pictures made ahead for the next scene are taken as they are done (never waited for here).
+    for (size_t i = 0; i < preparing_.size();) {
+        auto it = textures_.find(preparing_[i]);
+        if (it == textures_.end() || !it->second.preparing) {
+            preparing_.erase(preparing_.begin() + long(i));
+            continue;
+        }
+        if (!loader_->done(*it->second.preparing)) {
+            ++i;
+            continue;
+        }
+        settle(it->second);  // takes it off the list
+    }
     // A size asked for is taken into use two frames later, waited for if need be (it
     // seldom is): the same frames show it on every run, so scripted screenshots repeat.
     for (auto it = loading_.begin(); it != loading_.end();) {

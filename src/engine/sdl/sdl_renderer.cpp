@@ -127,8 +127,15 @@ std::string SdlVideo::environment() const {
 }
 
 void SdlVideo::releaseAll() {
-    for (auto& [_, p] : textures_)
+    for (auto& [_, p] : textures_) {
         for (auto& t : p.sizes) if (t.tex) SDL_DestroyTexture(t.tex);
+        // A picture still being made ahead: its pixels leave the workers' budget once made.
+        if (p.preparing && loader_) {
+            loader_->wait({p.preparing});
+            loader_->release(*p.preparing);
+        }
+    }
+    preparing_.clear();
     for (auto& [_, t] : texts_) if (t.tex.tex) SDL_DestroyTexture(t.tex.tex);
     for (auto& [_, l] : layers_) if (l.tex) SDL_DestroyTexture(l.tex);
     for (auto& [_, t] : turned_) dropTurned(t);
@@ -347,12 +354,24 @@ bool SdlVideo::drawTurned(const DrawCommand& d, SDL_Color c) {
                         (((v >> 8 & 255) * c.g + 127) / 255) << 8 | ((v & 255) * c.b + 127) / 255;
             }
         }
+        // How far from the picture's centre it shows anything (a round glow: not its corners).
+        float reach2 = 0;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+            const float dy = float(p.ty + y) + 0.5f - float(H) / 2;
+            for (int x = 0; x < s->w; ++x)
+                if (opaque || row[x] >> 24) {
+                    const float dx = float(p.tx + x) + 0.5f - float(W) / 2;
+                    reach2 = std::max(reach2, dx * dx + dy * dy);
+                }
+        }
+        t.reach = std::sqrt(reach2) + 2;
         SDL_FreeSurface(s);
         t.rest = framed;
         // Drawn at four times its canvas size or more (twice its double-size file), the rest
         // size is as smooth as the picture looks: its nearest pixel is as good, and half the work.
         const Vec2 native = pictureSize(d.sprite);
-        t.nearest = native.x > 0 && native.y > 0 && W >= 4 * native.x && H >= 4 * native.y;
+        t.nearest = native.x > 0 && native.y > 0 && W >= 3 * native.x && H >= 3 * native.y;
         t.tx = p.tx;
         t.ty = p.ty;
     }
@@ -368,8 +387,15 @@ bool SdlVideo::drawTurned(const DrawCommand& d, SDL_Color c) {
             x0 = std::min(x0, X); x1 = std::max(x1, X);
             y0 = std::min(y0, Y); y1 = std::max(y1, Y);
         }
-    const int bx0 = std::max(0, int(std::floor(x0))), by0 = std::max(0, int(std::floor(y0)));
-    const int bx1 = std::min(outW_, int(std::ceil(x1))), by1 = std::min(outH_, int(std::ceil(y1)));
+    int bx0 = std::max(0, int(std::floor(x0))), by0 = std::max(0, int(std::floor(y0)));
+    int bx1 = std::min(outW_, int(std::ceil(x1))), by1 = std::min(outH_, int(std::ceil(y1)));
+    if (clip_) {
+        // Only the part of the window being drawn again is turned.
+        bx0 = std::max(bx0, clip_->x0);
+        by0 = std::max(by0, clip_->y0);
+        bx1 = std::min(bx1, clip_->x1);
+        by1 = std::min(by1, clip_->y1);
+    }
     if (bx1 <= bx0 || by1 <= by0) return true;
     const int bw = bx1 - bx0, bh = by1 - by0;
     if (!t.made || t.angle != d.rotation || t.px != pv.x || t.py != pv.y || t.boxW != bw || t.boxH != bh ||
@@ -416,10 +442,22 @@ bool SdlVideo::drawTurned(const DrawCommand& d, SDL_Color c) {
             };
             within(u0, cs, float(rw));
             within(v0, -sn, float(rh));
+            // ...and no farther from the centre than the picture shows anything.
+            if (std::fabs(dY) >= t.reach) {
+                hi = lo;
+            } else {
+                const float half = std::sqrt(t.reach * t.reach - dY * dY);
+                lo = std::max(lo, std::floor(pv.x - half - float(bx0)));
+                hi = std::min(hi, std::ceil(pv.x + half - float(bx0)));
+            }
             const int xa = hi > lo ? int(lo) : 0, xb = hi > lo ? int(hi) : 0;
             std::memset(out, 0, size_t(xa) * 4);
             // Between the four nearest pixels' centres (hence the half pixel), as SDL's smooth turn.
-            int32_t u = int32_t(std::lround((u0 + cs * float(xa) - 0.5f) * 65536)), v = int32_t(std::lround((v0 - sn * float(xa) - 0.5f) * 65536));
+            // Each pixel's place is found from its window column the same way whatever part
+            // of the window is being drawn, so that a part drawn again matches the whole.
+            const float rowU = cs * (0.5f - pv.x) + sn * dY + ox - 0.5f, rowV = -sn * (0.5f - pv.x) + cs * dY + oy - 0.5f;
+            int32_t u = int32_t(std::llround(double(rowU) * 65536) + int64_t(du) * (bx0 + xa));
+            int32_t v = int32_t(std::llround(double(rowV) * 65536) + int64_t(dv) * (bx0 + xa));
             int first = bw, last = -1;
 
             // Two channels at a time: red and blue, alpha and green, each 8 bits in a 16-bit lane.
@@ -637,18 +675,28 @@ void SdlVideo::changes(const std::vector<DrawCommand>& before, const std::vector
     // pixels in the same order, as before.
     raw.clear();
     changedNow.clear();
-    auto add = [&](const Box& b) { if (b.x1 > b.x0 && b.y1 > b.y0) raw.push_back(b); };
+    // With each box, the first command that draws over it (all from there on that are
+    // matched lie over it in both frames), and which commands are matched.
+    rawLevel_.clear();
+    matched_.assign(n, 0);
+    size_t level = 0;
+    auto add = [&](const Box& b) {
+        if (b.x1 > b.x0 && b.y1 > b.y0) {
+            raw.push_back(b);
+            rawLevel_.push_back(level);
+        }
+    };
     auto redrawn = [&](const DrawCommand& d) { return !changedSprites_.empty() && d.kind == DrawCommand::Image && changedSprites_.count(d.sprite); };
     const size_t m = before.size();
     auto same = [&](size_t i, size_t j) {
         return samePixels(before[i], beforeSigs[i], now[j], sigs_[j]) && !redrawn(before[i]);
     };
-    auto gone = [&](size_t i) { add(beforeBoxes[i]); };
-    auto come = [&](size_t j) { add(boxes_[j]); changedNow.push_back(j); };
-    constexpr size_t kLook = 16;
     size_t i = 0, j = 0;
+    auto gone = [&](size_t k) { level = j; add(beforeBoxes[k]); };
+    auto come = [&](size_t k) { level = k + 1; add(boxes_[k]); changedNow.push_back(k); };
+    constexpr size_t kLook = 16;
     while (i < m && j < n) {
-        if (same(i, j)) { ++i; ++j; continue; }
+        if (same(i, j)) { matched_[j] = 1; ++i; ++j; continue; }
         size_t skipOld = 0, skipNew = 0;
         for (size_t k = 1; k <= kLook && !skipOld && i + k < m; ++k) if (same(i + k, j)) skipOld = k;
         for (size_t k = 1; k <= kLook && !skipNew && j + k < n; ++k) if (same(i, j + k)) skipNew = k;
@@ -667,7 +715,72 @@ void SdlVideo::changes(const std::vector<DrawCommand>& before, const std::vector
     while (j < n) come(j++);
 }
 
-void SdlVideo::merge(const std::vector<Box>& raw, std::vector<Box>& out) const {
+bool SdlVideo::solidBox(const DrawCommand& d, Box& out) {
+    // The window pixels a picture command covers with opaque pixels, whatever lies under it.
+    if (d.kind != DrawCommand::Image || d.cacheGroup || d.rotation != 0 || d.sprite.empty() || toSdl(d.color).a != 255) return false;
+    // Only a picture drawn at its own size: a resized one is sampled a little differently
+    // where a rectangle drawn again cuts it, and the rectangles around it would.
+    Placed at;
+    if (!place(d, at) || at.radial || !at.exact) return false;
+    const Area& a = at.t->solid;
+    const int sx0 = std::max(a.x, at.src.x), sx1 = std::min(a.x + a.w, at.src.x + at.src.w);
+    const int sy0 = std::max(a.y, at.src.y), sy1 = std::min(a.y + a.h, at.src.y + at.src.h);
+    if (sx1 - sx0 < 16 || sy1 - sy0 < 16) return false;
+    const float kx = at.dst.w / float(at.src.w), ky = at.dst.h / float(at.src.h);
+    const bool flipX = at.flip & SDL_FLIP_HORIZONTAL, flipY = at.flip & SDL_FLIP_VERTICAL;
+    const int ex = at.src.x + at.src.w, ey = at.src.y + at.src.h;
+    const float X0 = at.dst.x + float(flipX ? ex - sx1 : sx0 - at.src.x) * kx, X1 = at.dst.x + float(flipX ? ex - sx0 : sx1 - at.src.x) * kx;
+    const float Y0 = at.dst.y + float(flipY ? ey - sy1 : sy0 - at.src.y) * ky, Y1 = at.dst.y + float(flipY ? ey - sy0 : sy1 - at.src.y) * ky;
+    out = {std::max(0, pix(std::ceil(X0))), std::max(0, pix(std::ceil(Y0))), std::min(outW_, pix(std::floor(X1))), std::min(outH_, pix(std::floor(Y1)))};
+    return long(out.x1 - out.x0) * (out.y1 - out.y0) >= 64 * 64 && out.x1 > out.x0 && out.y1 > out.y0;
+}
+
+void SdlVideo::uncover(const std::vector<DrawCommand>& now, size_t n) {
+    // A box to draw again that lies partly under an opaque picture that is drawn as before
+    // (and everything over it too, or its own box is there): under that picture the kept
+    // pixels are already right. The box is cut into the pieces around it (the result
+    // screen's turning glow behind its panel).
+    if (raw_.empty() || matched_.size() < n) return;
+    for (size_t k = 0; k < n; ++k) {
+        if (!matched_[k]) continue;
+        Box o;
+        if (!solidBox(now[k], o)) continue;
+        for (size_t r = 0; r < raw_.size(); ++r) {
+            const Box b = raw_[r];
+            if (rawLevel_[r] > k || b.x1 <= o.x0 || o.x1 <= b.x0 || b.y1 <= o.y0 || o.y1 <= b.y0) continue;
+            const size_t lv = rawLevel_[r];
+            Box pieces[4] = {{b.x0, b.y0, b.x1, std::max(b.y0, o.y0)},
+                             {b.x0, std::min(b.y1, o.y1), b.x1, b.y1},
+                             {b.x0, std::max(b.y0, o.y0), std::max(b.x0, o.x0), std::min(b.y1, o.y1)},
+                             {std::min(b.x1, o.x1), std::max(b.y0, o.y0), b.x1, std::min(b.y1, o.y1)}};
+            bool first = true;
+            for (const Box& p : pieces) {
+                if (p.x1 <= p.x0 || p.y1 <= p.y0) continue;
+                if (first) {
+                    raw_[r] = p;
+                    first = false;
+                } else {
+                    raw_.push_back(p);
+                    rawLevel_.push_back(lv);
+                }
+            }
+            if (first) {
+                // Wholly covered: nothing of it to draw.
+                raw_[r] = Box{};
+            }
+        }
+    }
+    size_t w = 0;
+    for (size_t r = 0; r < raw_.size(); ++r)
+        if (raw_[r].x1 > raw_[r].x0 && raw_[r].y1 > raw_[r].y0) {
+            raw_[w] = raw_[r];
+            rawLevel_[w++] = rawLevel_[r];
+        }
+    raw_.resize(w);
+    rawLevel_.resize(w);
+}
+
+void SdlVideo::merge(const std::vector<Box>& raw, std::vector<Box>& out, bool wholeRule) const {
     // A few rectangles: boxes that overlap or nearly touch are joined while the join wastes
     // little; past a dozen, the two that waste least; past 60 % of the window, all of it.
     out.clear();
@@ -702,7 +815,7 @@ void SdlVideo::merge(const std::vector<Box>& raw, std::vector<Box>& out) const {
     long total = 0;
     for (const Box& b : out) total += areaOf(b);
     const Box whole{0, 0, outW_, outH_};
-    if (total * 10 > areaOf(whole) * 6) out.assign(1, whole);
+    if (wholeRule && total * 10 > areaOf(whole) * 6) out.assign(1, whole);
 }
 
 void SdlVideo::paint(const std::vector<DrawCommand>& cmds, size_t begin, size_t end, const std::vector<Box>& rects, SDL_Color clear) {
@@ -715,7 +828,9 @@ void SdlVideo::paint(const std::vector<DrawCommand>& cmds, size_t begin, size_t 
         SDL_RenderFillRect(renderer_, &clip);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         const bool whole = rects.size() == 1 && clip.w == outW_ && clip.h == outH_;
-        drawCommands(cmds, begin, end, whole ? nullptr : &r);
+        clip_ = whole ? nullptr : &r;
+        drawCommands(cmds, begin, end, clip_);
+        clip_ = nullptr;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -734,6 +849,15 @@ void SdlVideo::paintBelow(const std::vector<DrawCommand>& cmds, size_t split, Co
     if (valid) {
         changes(below_, belowBoxes_, belowSigs_, cmds, split, raw_, changed_);
         merge(raw_, rects_);
+        // As in the window: what stays under an opaque picture in front is not drawn again.
+        const Box whole{0, 0, outW_, outH_};
+        const bool most = rects_.size() == 1 && areaOf(rects_[0]) == areaOf(whole);
+        if (most) {
+            raw_.push_back(whole);
+            rawLevel_.push_back(0);
+        }
+        uncover(cmds, split);
+        merge(raw_, rects_, !most);
     } else {
         rects_.assign(1, Box{0, 0, outW_, outH_});
     }
@@ -787,7 +911,10 @@ void SdlVideo::updateLayers(const std::vector<DrawCommand>& cmds) {
                     if (d.kind != DrawCommand::Image || d.sprite.empty()) continue;
                     const bool trimmed = !(d.fill == FillMethod::Radial && d.fillAmount < 1);
                     const std::string key = trimmed ? d.sprite : d.sprite + "#full";
-                    if (textures_.count(key)) continue;
+                    if (auto it = textures_.find(key); it != textures_.end()) {
+                        if (it->second.preparing) settle(it->second);
+                        continue;
+                    }
                     Picture& pic = textures_[key];
                     pic.sprite = d.sprite;
                     pic.trimmed = trimmed;
@@ -900,14 +1027,27 @@ void SdlVideo::render(const std::vector<DrawCommand>& commands, Color clear) {
         rects_.assign(1, whole);
     } else {
         changes(last_, lastBoxes_, lastSigs_, commands, n, raw_, changed_);
+        // (A cover fades or dims the window; a picture turning over most of it, as the
+        // result screen's glow, is no cover: it is drawn where it shows, not over a kept copy.)
         for (size_t i : changed_)
-            if (i > 0 && areaOf(boxes_[i]) * 20 >= areaOf(whole) * 17) {
+            if (i > 0 && commands[i].rotation == 0 && areaOf(boxes_[i]) * 20 >= areaOf(whole) * 17) {
                 split = i;
                 break;
             }
         const bool wholeChange = split > 0;
         if (!split) {
             merge(raw_, rects_);
+            // Most of the window (or all of it) to draw again, but for what stays under
+            // an opaque picture in front.
+            // an opaque picture in front: the window's pixels that did not change may stay
+            // under any of them; the boxes that did, under those drawn over them.
+            const bool most = rects_.size() == 1 && areaOf(rects_[0]) == areaOf(whole);
+            if (most) {
+                raw_.push_back(whole);
+                rawLevel_.push_back(0);
+            }
+            uncover(commands, n);
+            merge(raw_, rects_, !most);
             // Most of the window to draw again (a whole-window cover just went away): from
             // what lies under it, kept, when that is still at hand.
             if (rects_.size() == 1 && areaOf(rects_[0]) == areaOf(whole) && belowTex_ && !below_.empty() && below_.size() <= n)
