@@ -147,6 +147,7 @@ private:
     void merge(const std::vector<Box>& raw, std::vector<Box>& out, bool wholeRule = true) const;
     bool solidBox(const DrawCommand& d, Box& out);
     void uncover(const std::vector<DrawCommand>& now, size_t n);
+    void mergeBesideOpaque(const std::vector<DrawCommand>& now, size_t n);
     void paint(const std::vector<DrawCommand>& cmds, size_t begin, size_t end, const std::vector<Box>& rects, SDL_Color clear);
     void paintBelow(const std::vector<DrawCommand>& cmds, size_t split, Color clear);
     void updateLayers(const std::vector<DrawCommand>& cmds);

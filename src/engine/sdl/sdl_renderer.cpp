@@ -735,6 +735,22 @@ bool SdlVideo::solidBox(const DrawCommand& d, Box& out) {
     return long(out.x1 - out.x0) * (out.y1 - out.y0) >= 64 * 64 && out.x1 > out.x0 && out.y1 > out.y0;
 }
 
+// The changed boxes merged into rectangles to draw again, but for what stays under an opaque
+// picture in front of them. When most of the window (or all of it) is to be drawn again, the
+// window's pixels that did not change may stay under any opaque picture; otherwise the boxes
+// that changed stay under those drawn over them.
+void SdlVideo::mergeBesideOpaque(const std::vector<DrawCommand>& now, size_t n) {
+    merge(raw_, rects_);
+    const Box whole{0, 0, outW_, outH_};
+    const bool most = rects_.size() == 1 && areaOf(rects_[0]) == areaOf(whole);
+    if (most) {
+        raw_.push_back(whole);
+        rawLevel_.push_back(0);
+    }
+    uncover(now, n);
+    merge(raw_, rects_, !most);
+}
+
 void SdlVideo::uncover(const std::vector<DrawCommand>& now, size_t n) {
     // A box to draw again that lies partly under an opaque picture that is drawn as before
     // (and everything over it too, or its own box is there): under that picture the kept
@@ -848,16 +864,8 @@ void SdlVideo::paintBelow(const std::vector<DrawCommand>& cmds, size_t split, Co
     const bool valid = !below_.empty() && belowBoxes_.size() == below_.size() && belowSigs_.size() == below_.size() && belowClear_ == clear;
     if (valid) {
         changes(below_, belowBoxes_, belowSigs_, cmds, split, raw_, changed_);
-        merge(raw_, rects_);
         // As in the window: what stays under an opaque picture in front is not drawn again.
-        const Box whole{0, 0, outW_, outH_};
-        const bool most = rects_.size() == 1 && areaOf(rects_[0]) == areaOf(whole);
-        if (most) {
-            raw_.push_back(whole);
-            rawLevel_.push_back(0);
-        }
-        uncover(cmds, split);
-        merge(raw_, rects_, !most);
+        mergeBesideOpaque(cmds, split);
     } else {
         rects_.assign(1, Box{0, 0, outW_, outH_});
     }
@@ -1036,18 +1044,7 @@ void SdlVideo::render(const std::vector<DrawCommand>& commands, Color clear) {
             }
         const bool wholeChange = split > 0;
         if (!split) {
-            merge(raw_, rects_);
-            // Most of the window (or all of it) to draw again, but for what stays under
-            // an opaque picture in front.
-            // an opaque picture in front: the window's pixels that did not change may stay
-            // under any of them; the boxes that did, under those drawn over them.
-            const bool most = rects_.size() == 1 && areaOf(rects_[0]) == areaOf(whole);
-            if (most) {
-                raw_.push_back(whole);
-                rawLevel_.push_back(0);
-            }
-            uncover(commands, n);
-            merge(raw_, rects_, !most);
+            mergeBesideOpaque(commands, n);
             // Most of the window to draw again (a whole-window cover just went away): from
             // what lies under it, kept, when that is still at hand.
             if (rects_.size() == 1 && areaOf(rects_[0]) == areaOf(whole) && belowTex_ && !below_.empty() && below_.size() <= n)
